@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the pileup executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  int fps = 60;
+  std::optional<long> frames;      // stop after this many frames
+  std::optional<double> seconds;   // or after this much game time
+  std::uint64_t seed = 1;
+  std::string inputFile;           // JSON lines of scripted input
+  std::string traceFile;
+  std::string dataDir;             // where the save file lives; empty: the platform's folder
+  std::string assetsDir;           // empty: the built-in default
+  std::string screenshotFile;      // window build: write frame `frames` there and exit
+  std::string safeArea;            // "x,y,w,h" to simulate a notched phone
+  int width = 720;
+  int height = 1280;
+  std::vector<std::string> command;  // a tool command ("save print", ...) instead of the game
+};
+
+// Parses argv; on a bad option writes the reason to `error` and returns nullopt.
+std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error);
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#pragma once
+// A behaviour attached to a scene object. The engine calls the on* callbacks in its frame order;
+// see Engine.h for that order.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Engine;
+class Collider;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;  // only for components of live objects
+
+  bool enabled() const { return enabled_; }
+  // Runs onEnabled / onDisabled when the object is active. Sequences keep running.
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool isDestroyed() const { return destroyed_; }
+  bool hasStarted() const { return started_; }
+
+  // Timed sequences hosted by this component. The sequence runs at once up to its first wait.
+  SequenceHandle startSequence(Sequence sequence);
+  void stopSequence(SequenceHandle& handle);  // clears the handle; a finished one is ignored
+  void stopAllSequences();
+  bool isRunning(SequenceHandle handle) const;
+
+  // Delayed calls by name, on game time. A second call with the same name adds another.
+  void invoke(std::string_view name, float delay, std::function<void()> call);
+  void cancelInvoke(std::string_view name);
+  void cancelAllInvokes();
+  bool isInvoking(std::string_view name) const;
+
+ protected:
+  friend class Engine;
+  friend class SceneObject;
+
+  virtual void onWake() {}
+  virtual void onEnabled() {}
+  virtual void onFirstFrame() {}
+  virtual void onFrame() {}
+  virtual void onPhysicsStep() {}
+  virtual void onLateFrame() {}
+  virtual void onDisabled() {}
+  virtual void onDestroyed() {}
+
+ public:
+  // Called by the physics layer after a step, never inside the solver.
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+
+ private:
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool woken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  long createdFrame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#pragma once
+// The engine: owns the live scene objects, runs the frame, loads scenes.
+//
+// One frame, in this order (Engine::frame):
+//   1. Time: real step as given; game step = min(real step, maxGameStep) × time scale.
+//   2. Input: already filled by the platform for this frame.
+//   3. First frame: enabled components of active objects that have not started run onFirstFrame;
+//      components created during this frame start on the next one.
+//   4. Physics steps: fixed steps of game time, as many as the accumulated time allows (capped);
+//      each = every component's onPhysicsStep, then the physics world's step (which delivers
+//      trigger enter/exit after the solver).
+//   5. onFrame of every component, then due timed sequences, then due delayed calls.
+//   6. onLateFrame of every component.
+//   7. Render.
+//   8. End of frame: destroy what was destroyed; apply a requested scene load.
+// Callbacks of one pass run in the order the components were created.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+class Template;
+
+// Steps the physics world; installed by the physics layer.
+class PhysicsStepper {
+ public:
+  virtual ~PhysicsStepper() = default;
+  virtual void step(float dt) = 0;
+};
+
+// Draws the frame; installed by the window.
+class FrameRenderer {
+ public:
+  virtual ~FrameRenderer() = default;
+  virtual void renderFrame() = 0;
+};
+
+struct SceneInfo {
+  int buildIndex = -1;
+  std::string name;
+};
+
+// Builds a scene's objects into the engine; returns false (after logging why) when it cannot.
+using SceneBuilder = std::function<bool(Engine&)>;
+
+struct AsyncSceneLoad {
+  int buildIndex = -1;
+  float progress = 0;               // stops at 0.9 while activation is not allowed
+  bool allowSceneActivation = true;
+  bool isDone = false;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine most recently constructed (or made current); static entry points of the game use it.
+  static Engine* current();
+  void makeCurrent();
+
+  // ---- objects ----
+  SceneObject& createObject(std::string name, Transform* parent = nullptr);
+  // Live copies of a template's tree (its first root, or every root), with references inside the
+  // tree remapped. The copies wake when the whole tree is built.
+  SceneObject* instantiate(const Template& tmpl, Transform* parent = nullptr);
+  SceneObject* instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+  void instantiateAll(const Template& tmpl);
+  // Destruction happens at the end of the frame (onDisabled, then onDestroyed).
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+  // Destroys at once; only for tools and tear-down, never inside callbacks.
+  void destroyImmediate(SceneObject& object);
+
+  SceneObject* findObject(std::string_view name) const;  // first active object of that name
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // ---- frame ----
+  void frame(float realDeltaSeconds);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  Trace& trace() { return trace_; }
+
+  // ---- scenes ----
+  void addScene(int buildIndex, std::string name, SceneBuilder builder);
+  bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  // Applied at the end of the current frame.
+  void loadScene(int buildIndex);
+  // Loads in the background over a few frames; activates once allowed.
+  std::shared_ptr<AsyncSceneLoad> loadSceneAsync(int buildIndex);
+  // Loads at once; for start-up, outside any frame.
+  bool loadSceneNow(int buildIndex);
+  const SceneInfo& activeScene() const { return activeScene_; }
+
+  // ---- services ----
+  template <class T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T>
+  void setService(T* s) {
+    services_[std::type_index(typeid(T))] = s;
+  }
+  void setPhysicsStepper(PhysicsStepper* p) { physics_ = p; }
+  void setRenderer(FrameRenderer* r) { renderer_ = r; }
+  // Called once after each physics step (a second hook for tools and tests).
+  void setAfterPhysicsStep(std::function<void()> f) { afterPhysicsStep_ = std::move(f); }
+
+  // ---- sequences and delayed calls (hosted by components) ----
+  SequenceHandle startSequence(Component& host, Sequence sequence);
+  void stopSequence(SequenceHandle handle);
+  void stopSequencesOf(const Component& host);
+  bool isRunning(SequenceHandle handle) const;
+  size_t runningSequenceCount() const;
+  void invoke(Component& host, std::string_view name, float delay, std::function<void()> call);
+  void cancelInvoke(const Component& host, std::string_view name);
+  void cancelInvokesOf(const Component& host);
+  bool isInvoking(const Component& host, std::string_view name) const;
+
+ private:
+  friend class SceneObject;
+
+  struct RunningSequence {
+    std::uint64_t id;
+    Component* host;
+    Sequence::Handle handle;
+    bool finished;
+  };
+  struct Invocation {
+    Component* host;
+    std::string name;
+    double due;
+    long createdFrame;
+    std::function<void()> call;
+    bool done;
+  };
+
+  void registerComponent(Component& c);
+  void onRootChanged(SceneObject& o, bool isRoot);
+  void runFirstFrames();
+  void runPhysicsSteps();
+  void runSequences();
+  void runInvokes();
+  void endOfFrame();
+  void flushDestroyed();
+  void destroyTree(SceneObject& o);
+  void eraseDestroyed();
+  void compactSequences();
+  void applySceneLoad(int buildIndex);
+  bool resume(RunningSequence& s);
+
+  Time time_;
+  Input input_;
+  Screen screen_;
+  Trace trace_{time_};
+  double physicsAccumulator_ = 0;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> components_;
+  std::vector<SceneObject*> pendingObjects_;
+  std::vector<Component*> pendingComponents_;
+  bool anyDestroyed_ = false;
+
+  std::vector<RunningSequence> sequences_;
+  std::uint64_t nextSequenceId_ = 1;
+  std::vector<Invocation> invokes_;
+
+  std::map<int, std::pair<std::string, SceneBuilder>> scenes_;
+  SceneInfo activeScene_;
+  int currentSceneId_ = 1;
+  int pendingLoad_ = -1;
+  std::shared_ptr<AsyncSceneLoad> asyncLoad_;
+
+  std::map<std::type_index, void*> services_;
+  PhysicsStepper* physics_ = nullptr;
+  FrameRenderer* renderer_ = nullptr;
+  std::function<void()> afterPhysicsStep_;
+};
+
+// Scene id of objects that survive scene loads.
+inline constexpr int kSurvivingSceneId = 0;
+
+}  // namespace engine

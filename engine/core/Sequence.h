@@ -1,0 +1,88 @@
+#pragma once
+// Timed sequences: C++20 coroutines hosted by a component.
+//
+//   engine::Sequence Car::Park(float delay) {
+//     co_await engine::seconds(delay);
+//     object().setActive(false);
+//   }
+//   host.startSequence(Park(5));
+//
+// A sequence does nothing until a host starts it; then it runs up to its first wait. It resumes
+// in the frame's sequence pass and ends when it returns, when it is stopped, when the host's
+// object is deactivated or when the host is destroyed.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class Engine;
+
+struct Wait {
+  enum class Kind { NextFrame, GameSeconds, RealSeconds, Condition };
+  Kind kind = Kind::NextFrame;
+  double seconds = 0;              // for the timed kinds
+  std::function<bool()> condition;  // for Condition: resume once it returns true
+};
+
+class Sequence {
+ public:
+  struct promise_type {
+    Engine* engine = nullptr;
+    Wait wait;
+    double waitUntil = 0;   // absolute game or real time, filled when the wait begins
+    long waitFrame = 0;     // frame in which the wait began
+
+    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept;
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence() = default;
+  explicit Sequence(Handle h) : handle_(h) {}
+  Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Sequence& operator=(Sequence&& other) noexcept;
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  ~Sequence();
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  Handle release() {
+    Handle h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+
+ private:
+  Handle handle_;
+};
+
+// Identifies a started sequence; empty (false) when none.
+struct SequenceHandle {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const SequenceHandle&) const = default;
+};
+
+struct WaitAwaiter {
+  Wait wait;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h);
+  void await_resume() const noexcept {}
+};
+
+// Resume on the next frame.
+inline WaitAwaiter nextFrame() { return {Wait{Wait::Kind::NextFrame, 0, {}}}; }
+// Resume once this many seconds of game time (scaled) have passed; 0 means the next frame.
+inline WaitAwaiter seconds(double s) { return {Wait{Wait::Kind::GameSeconds, s, {}}}; }
+// The same on real time, unaffected by the time scale.
+inline WaitAwaiter realSeconds(double s) { return {Wait{Wait::Kind::RealSeconds, s, {}}}; }
+// Resume on the first frame pass in which the condition holds (checked from the next frame on).
+inline WaitAwaiter until(std::function<bool()> condition) {
+  return {Wait{Wait::Kind::Condition, 0, std::move(condition)}};
+}
+
+}  // namespace engine
