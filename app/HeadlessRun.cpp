@@ -1,0 +1,38 @@
+#include "app/HeadlessRun.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/InputScript.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+int runHeadless(const AppOptions& options, engine::Engine& engine) {
+  InputScript script;
+  if (!options.inputFile.empty()) {
+    std::string error;
+    if (!script.load(options.inputFile, error)) {
+      std::fprintf(stderr, "pileup: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  const float step = 1.0f / static_cast<float>(options.fps);
+  long frames = 600;  // ten seconds at the default rate unless told otherwise
+  if (options.frames) frames = *options.frames;
+  else if (options.seconds) frames = static_cast<long>(std::ceil(*options.seconds * options.fps - 1e-9));
+
+  if (!engine.loadSceneNow(0)) {
+    std::fprintf(stderr, "pileup: the boot scene could not be loaded\n");
+    return 1;
+  }
+  for (long f = 1; f <= frames; ++f) {
+    engine.input().beginFrame();
+    script.apply(f, engine.input());
+    engine.frame(step);
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+// pileup: the game in a window, the headless runner, and the save tool.
+#include <cstdio>
+#include <filesystem>
+
+#include "app/AppOptions.h"
+#include "app/GameSetup.h"
+#include "app/HeadlessRun.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = app::parseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "pileup: %s\n\n%s", error.c_str(), app::usageText().c_str());
+    return 2;
+  }
+  if (!options->command.empty() && options->command.front() == "help") {
+    std::printf("%s", app::usageText().c_str());
+    return 0;
+  }
+  if (!options->command.empty()) {
+    std::fprintf(stderr, "pileup: the save tool is not built yet\n");
+    return 2;
+  }
+
+  app::registerAllTypes();
+  engine::Random::seed(options->seed);
+  engine::Engine engine;
+  std::string assets = options->assetsDir.empty() ? app::defaultAssetsDir() : options->assetsDir;
+  if (!std::filesystem::is_directory(assets)) {
+    std::fprintf(stderr, "pileup: no assets folder at %s (use --assets DIR)\n", assets.c_str());
+    return 2;
+  }
+  app::addGameScenes(engine, assets);
+  if (!options->traceFile.empty() && !engine.trace().openFile(options->traceFile)) return 2;
+
+  if (options->headless) return app::runHeadless(*options, engine);
+  std::fprintf(stderr, "pileup: the window build is not ready yet; run with --headless\n");
+  return 2;
+}
