@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "tests/engine/core/Recorder.h"
+#include "tests/support/TestWorld.h"
+
+using testing_support::Recorder;
+using testing_support::TestWorld;
+using Log = std::vector<std::string>;
+
+namespace {
+
+Recorder& addRecorder(engine::SceneObject& o, const char* label, Log& log) {
+  auto& r = o.addComponent<Recorder>();
+  // Label and log are set after wake here, so wake is recorded through the object's first add below.
+  r.label = label;
+  r.out = &log;
+  return r;
+}
+
+// Adds to an inactive object so that labels are in place before wake.
+Recorder& recorderOn(engine::SceneObject& o, const char* label, Log& log) {
+  bool was = o.activeSelf();
+  o.setActive(false);
+  Recorder& r = addRecorder(o, label, log);
+  o.setActive(was);
+  return r;
+}
+
+}  // namespace
+
+TEST(Lifecycle, FirstFrameFollowsTheFrameOrder) {
+  TestWorld w(50);  // one physics step per frame at 0.02 s
+  Log log;
+  recorderOn(w.engine.createObject("a"), "A", log);
+  recorderOn(w.engine.createObject("b"), "B", log);
+  w.runFrame();
+  Log expected = {"wake A",    "enabled A", "wake B",  "enabled B", "first A", "first B", "physics A",
+                  "physics B", "frame A",   "frame B", "late A",    "late B"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST(Lifecycle, ComponentCreatedDuringAFrameStartsOnTheNext) {
+  Log log;  // outlives the world, whose tear-down still reports
+  TestWorld w(50);
+  struct Spawner : engine::Component {
+    Log* log = nullptr;
+    void onFrame() override {
+      if (spawned) return;
+      spawned = true;
+      auto& o = engine().createObject("late");
+      o.setActive(false);
+      auto& r = o.addComponent<Recorder>();
+      r.label = "L";
+      r.out = log;
+      r.recordFrames = true;
+      o.setActive(true);
+    }
+    bool spawned = false;
+  };
+  w.engine.createObject("s").addComponent<Spawner>().log = &log;
+  w.runFrame();
+  EXPECT_EQ(log, (Log{"wake L", "enabled L"}));
+  log.clear();
+  w.runFrame();
+  EXPECT_EQ(log, (Log{"first L", "physics L", "frame L", "late L"}));
+}
+
+TEST(Lifecycle, DeactivationDisablesChildrenAndReactivationDoesNotWakeAgain) {
+  Log log;  // outlives the world, whose tear-down still reports
+  TestWorld w;
+  auto& parent = w.engine.createObject("p");
+  auto& child = w.engine.createObject("c", &parent.transform());
+  recorderOn(parent, "P", log);
+  Recorder& c = recorderOn(child, "C", log);
+  c.recordFrames = false;
+  log.clear();
+  parent.setActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  parent.setActive(true);
+  EXPECT_EQ(log, (Log{"disabled P", "disabled C", "enabled P", "enabled C"}));
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
+  Log log;  // outlives the world, whose tear-down still reports
+  TestWorld w;
+  auto& o = w.engine.createObject("o");
+  o.setActive(false);
+  addRecorder(o, "X", log);
+  w.runFrames(3);
+  EXPECT_TRUE(log.empty());
+  o.setActive(true);
+  EXPECT_EQ(log, (Log{"wake X", "enabled X"}));
+}
+
+TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrame) {
+  Log log;  // outlives the world, whose tear-down still reports
+  TestWorld w(50);
+  auto& parent = w.engine.createObject("p");
+  auto& child = w.engine.createObject("c", &parent.transform());
+  recorderOn(parent, "P", log);
+  recorderOn(child, "C", log).recordFrames = false;
+  w.runFrame();
+  log.clear();
+  struct Killer : engine::Component {
+    engine::SceneObject* target = nullptr;
+    void onFrame() override { engine().destroy(*target); }
+  };
+  // The killer runs before the recorders in the frame pass: they still get this frame's callbacks.
+  auto& k = w.engine.createObject("k");
+  k.addComponent<Killer>().target = &parent;
+  w.runFrame();
+  EXPECT_EQ(log, (Log{"physics P", "frame P", "late P", "disabled P", "disabled C", "destroyed C", "destroyed P"}));
+  EXPECT_EQ(w.engine.findObject("p"), nullptr);
+  EXPECT_EQ(w.engine.findObject("c"), nullptr);
+}
+
+TEST(Lifecycle, DisabledComponentGetsNoFrameCallbacks) {
+  Log log;  // outlives the world, whose tear-down still reports
+  TestWorld w(50);
+  Recorder& r = recorderOn(w.engine.createObject("o"), "R", log);
+  r.setEnabled(false);
+  log.clear();
+  w.runFrames(2);
+  EXPECT_TRUE(log.empty());
+  r.setEnabled(true);
+  w.runFrame();
+  EXPECT_EQ(log, (Log{"enabled R", "first R", "physics R", "frame R", "late R"}));
+}
+
+TEST(Lifecycle, PhysicsStepsFollowGameTime) {
+  // 60 fps against 0.02 s steps: 3 steps every 3.33 frames; time scale 0 stops them.
+  TestWorld w(60);
+  int steps = 0;
+  struct Counter : engine::Component {
+    int* n = nullptr;
+    void onPhysicsStep() override { ++*n; }
+  };
+  w.engine.createObject("c").addComponent<Counter>().n = &steps;
+  w.runFrames(61);  // frame 1 starts the component; 60 frames of stepping = 1 s
+  EXPECT_NEAR(steps, 50, 1);
+  w.engine.time().timeScale = 0;
+  int before = steps;
+  w.runFrames(30);
+  EXPECT_EQ(steps, before);
+  // A long frame counts as at most 1/3 s of game time.
+  w.engine.time().timeScale = 1;
+  before = steps;
+  w.engine.frame(5.0f);
+  EXPECT_NEAR(steps - before, 16, 1);
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/DataFile.h"
+#include "engine/data/Resources.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Json;
+
+namespace {
+
+enum class Mode { Slow, Fast };
+std::span<const char* const> enumNames(Mode) {
+  static const char* names[] = {"slow", "fast"};
+  return names;
+}
+
+struct Lane {
+  float spawnTime = 2;
+  engine::Transform* spawnPoint = nullptr;
+  static void describe(engine::Fields<Lane>& f) { f("spawnTime", &Lane::spawnTime)("spawnPoint", &Lane::spawnPoint); }
+};
+
+struct Road : engine::Component {
+  float speed = 10;
+  int count = 1;
+  bool on = false;
+  Mode mode = Mode::Slow;
+  std::string label;
+  glm::vec3 offset{0};
+  glm::vec4 color{1};
+  std::vector<Lane> lanes;
+  Road* next = nullptr;
+  static void describe(engine::Fields<Road>& f) {
+    f("speed", &Road::speed)("count", &Road::count)("on", &Road::on)("mode", &Road::mode)("label", &Road::label)(
+        "offset", &Road::offset)("color", &Road::color)("lanes", &Road::lanes)("next", &Road::next);
+  }
+};
+
+struct Tuning : engine::Asset {
+  float fadeTime = 0.375f;
+  std::string name = "default";
+  static void describe(engine::Fields<Tuning>& f) { f("fadeTime", &Tuning::fadeTime)("name", &Tuning::name); }
+};
+
+struct Registered {
+  Registered() {
+    engine::registerType<Road>("Road");
+    engine::registerType<Tuning>("Tuning");
+  }
+} registered;
+
+const char* kGood = R"({"objects": [
+  {"id": 1, "name": "Street", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+   "components": [{"type": "Road", "speed": 12.5, "count": 3, "on": true, "mode": "fast", "label": "A",
+                   "offset": [0, 1, 0], "color": "#ff000080", "next": 2,
+                   "lanes": [{"spawnTime": 1.5, "spawnPoint": 3}, {}]}],
+   "children": [{"id": 3, "name": "Spawn", "active": false}]},
+  {"id": 2, "name": "Other", "components": [{"type": "Road", "enabled": false}]}
+]})";
+
+}  // namespace
+
+TEST(DataFile, ReadsObjectsComponentsAndReferences) {
+  engine::Template t;
+  ASSERT_TRUE(engine::readTemplate(Json::parse(kGood), "good.json", t));
+  ASSERT_EQ(t.roots().size(), 2u);
+  engine::SceneObject& street = *t.roots()[0];
+  EXPECT_EQ(street.layer(), 3);
+  EXPECT_EQ(street.transform().localPosition(), glm::vec3(1, 2, 3));
+  Road* r = street.getComponent<Road>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_FLOAT_EQ(r->speed, 12.5f);
+  EXPECT_EQ(r->count, 3);
+  EXPECT_TRUE(r->on);
+  EXPECT_EQ(r->mode, Mode::Fast);
+  EXPECT_NEAR(r->color.a, 128 / 255.0f, 1e-6);
+  ASSERT_EQ(r->lanes.size(), 2u);
+  EXPECT_EQ(r->lanes[0].spawnPoint, street.transform().child(0));
+  EXPECT_FLOAT_EQ(r->lanes[1].spawnTime, 2);  // absent: the constructor default
+  EXPECT_EQ(r->next, t.roots()[1]->getComponent<Road>());
+  EXPECT_FALSE(t.roots()[1]->getComponent<Road>()->enabled());
+  EXPECT_FALSE(street.transform().child(0)->object().activeSelf());
+
+  // A live copy wakes with the same values.
+  testing_support::TestWorld w;
+  w.engine.instantiateAll(t);
+  engine::SceneObject* live = w.engine.findObject("Street");
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->getComponent<Road>()->next, w.engine.findObject("Other")->getComponent<Road>());
+}
+
+TEST(DataFile, BadValuesNameTheFileTheObjectAndTheField) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "Car", "components": [{"type": "Road", "speed": "fast"}]}]})",
+       "f.json: objects[0] (Car): components[0] Road: field speed: expected a number, got \"fast\""},
+      {R"({"objects": [{"name": "Car", "components": [{"type": "Road", "count": 1.5}]}]})",
+       "field count: expected a whole number"},
+      {R"({"objects": [{"name": "Car", "components": [{"type": "Road", "lanes": [{}, {"spawnTime": true}]}]}]})",
+       "field lanes[1].spawnTime: expected a number, got true"},
+      {R"({"objects": [{"name": "Car", "components": [{"type": "Road", "next": 9}]}]})",
+       "field next: no object with id 9 in this file"},
+      {R"({"objects": [{"name": "Car", "components": [{"type": "Road", "mode": "warp"}]}]})",
+       "field mode: unknown name \"warp\""},
+      {R"({"objects": [{"name": "Car", "components": [{"type": "Road", "sped": 1}]}]})",
+       "field sped: unknown field"},
+      {R"({"objects": [{"name": "Car", "components": [{"type": "Rod"}]}]})", "unknown component type Rod"},
+      {R"({"objects": [{"name": "Car", "colour": 1}]})", "objects[0] (Car): unknown field colour"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "layer": "Nowhere"}]}]})",
+       "objects[0] (A)/children[0] (B): field layer: no layer \"Nowhere\""},
+      {R"({"objects": [{"id": 1}, {"id": 1}]})", "id 1 is used twice"},
+      {R"({"things": []})", "expected an object with a list \"objects\""},
+  };
+  for (const Case& c : cases) {
+    engine::Template t;
+    engine::DataResult r = engine::readTemplate(Json::parse(c.json), "f.json", t);
+    EXPECT_FALSE(r) << c.json;
+    EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+  }
+}
+
+TEST(DataFile, BrokenSceneFileLoadsNothingAndSaysWhy) {
+  auto dir = std::filesystem::temp_directory_path() / "pileup_data_test";
+  std::filesystem::create_directories(dir);
+  auto file = (dir / "Broken.json").string();
+  std::ofstream(file) << R"({"objects": [{"name": "Fine"}, {"name": "Bad", "components": [{"type": "Road", "speed": []}]}]})";
+  std::ofstream(dir / "Garbled.json") << "{\"objects\": [";
+  for (const char* name : {"Broken.json", "Garbled.json"}) {
+    testing_support::TestWorld w;
+    engine::LogCapture logs;
+    w.engine.addScene(0, "S", engine::sceneFromFile((dir / name).string()));
+    w.engine.loadSceneNow(0);
+    EXPECT_EQ(w.engine.findObject("Fine"), nullptr) << name;
+    EXPECT_TRUE(logs.contains(engine::LogLevel::Error, name)) << name;
+  }
+}
+
+TEST(Resources, LoadsTemplatesAndAssetsOnceAndRefusesPathsOutsideItsRoot) {
+  auto dir = std::filesystem::temp_directory_path() / "pileup_resources_test";
+  std::filesystem::create_directories(dir / "Levels");
+  std::ofstream(dir / "Levels" / "Level 1.json") << R"({"objects": [{"name": "Level"}]})";
+  std::ofstream(dir / "Tuning.json") << R"({"type": "Tuning", "fadeTime": 0.5})";
+  std::ofstream(dir / "Self.json") << R"({"objects": [{"name": "Loop", "template": "Self"}]})";
+  auto& store = engine::Resources::global();
+  store.setRoot(dir.string());
+  engine::LogCapture logs;
+
+  engine::TemplateRef level = store.loadTemplate("Levels/Level 1");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->root()->name(), "Level");
+  EXPECT_EQ(store.loadTemplate("Levels/Level 1"), level);
+
+  auto* tuning = store.load<Tuning>("Tuning");
+  ASSERT_NE(tuning, nullptr);
+  EXPECT_FLOAT_EQ(tuning->fadeTime, 0.5f);
+  EXPECT_EQ(tuning->name, "default");
+  EXPECT_EQ(store.load<Tuning>("Missing"), nullptr);
+
+  EXPECT_EQ(store.loadTemplate("Self"), nullptr);
+  EXPECT_EQ(store.loadTemplate("../etc/passwd"), nullptr);
+  EXPECT_EQ(store.loadTemplate("/etc/passwd"), nullptr);
+  EXPECT_TRUE(logs.contains(engine::LogLevel::Error, "is not allowed"));
+
+  auto fresh = engine::Resources::createInstance("Tuning");
+  ASSERT_NE(dynamic_cast<Tuning*>(fresh.get()), nullptr);
+  EXPECT_FLOAT_EQ(dynamic_cast<Tuning*>(fresh.get())->fadeTime, 0.375f);
+  store.setRoot("assets/resources");
+}
