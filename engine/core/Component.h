@@ -50,10 +50,6 @@ class Component {
 
   virtual void onWake() {}
   virtual void onEnabled() {}
-  virtual void onFirstFrame() {}
-  virtual void onFrame() {}
-  virtual void onPhysicsStep() {}
-  virtual void onLateFrame() {}
   virtual void onDisabled() {}
   virtual void onDestroyed() {}
 
@@ -63,6 +59,15 @@ class Component {
   virtual void onTriggerExit(Collider& /*other*/) {}
 
  private:
+  // The per-frame callbacks. Their defaults mark the component so that the engine stops calling a
+  // callback it does not override; they are private so that no override can call them by mistake.
+  virtual void onFirstFrame() { skip_ |= kSkipFirstFrame; }
+  virtual void onFrame() { skip_ |= kSkipFrame; }
+  virtual void onPhysicsStep() { skip_ |= kSkipPhysicsStep; }
+  virtual void onLateFrame() { skip_ |= kSkipLateFrame; }
+  enum : unsigned char { kSkipFirstFrame = 1, kSkipFrame = 2, kSkipPhysicsStep = 4, kSkipLateFrame = 8 };
+  unsigned char skip_ = 0;
+
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool woken_ = false;

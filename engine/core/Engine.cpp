@@ -260,7 +260,7 @@ void Engine::frame(float realDeltaSeconds) {
   // 5. Frame update, sequences, delayed calls.
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->onFrame();
+    if (!(c->skip_ & Component::kSkipFrame) && c->started_ && c->isActiveAndEnabled()) c->onFrame();
   }
   runSequences();
   runInvokes();
@@ -268,7 +268,7 @@ void Engine::frame(float realDeltaSeconds) {
   // 6. Late frame update.
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->onLateFrame();
+    if (!(c->skip_ & Component::kSkipLateFrame) && c->started_ && c->isActiveAndEnabled()) c->onLateFrame();
   }
 
   // 7. Render.
@@ -284,7 +284,7 @@ void Engine::runFirstFrames() {
     Component* c = components_[i];
     if (c->started_ || c->createdFrame_ >= time_.frameCount || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    c->onFirstFrame();
+    if (!(c->skip_ & Component::kSkipFirstFrame)) c->onFirstFrame();
   }
 }
 
@@ -297,7 +297,7 @@ void Engine::runPhysicsSteps() {
     time_.deltaTime = time_.fixedStep;
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
       Component* c = components_[i];
-      if (c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
+      if (!(c->skip_ & Component::kSkipPhysicsStep) && c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
     }
     if (physics_) physics_->step(time_.fixedStep);
     if (afterPhysicsStep_) afterPhysicsStep_();
