@@ -3,6 +3,8 @@
 add_library(pileup_warnings INTERFACE)
 target_compile_options(pileup_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  # GCC 12 reports false -Wrestrict faults inside std::string at -O2 (GCC bug 105651).
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   $<$<BOOL:${PILEUP_WERROR}>:-Werror>)
 target_compile_definitions(pileup_warnings INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
 

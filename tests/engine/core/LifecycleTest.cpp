@@ -30,8 +30,8 @@ Recorder& recorderOn(engine::SceneObject& o, const char* label, Log& log) {
 }  // namespace
 
 TEST(Lifecycle, FirstFrameFollowsTheFrameOrder) {
+  Log log;          // outlives the world, whose tear-down still reports
   TestWorld w(50);  // one physics step per frame at 0.02 s
-  Log log;
   recorderOn(w.engine.createObject("a"), "A", log);
   recorderOn(w.engine.createObject("b"), "B", log);
   w.runFrame();
