@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
@@ -12,6 +13,7 @@ void registerAllTypes() {
   static bool done = false;
   if (done) return;
   done = true;
+  engine::registerCoreTypes();
 }
 
 std::string defaultAssetsDir() { return PILEUP_ASSETS_DIR; }

@@ -86,3 +86,18 @@ TEST(SceneGraph, RemovedComponentIsGoneAtTheEndOfTheFrame) {
   EXPECT_EQ(o.getComponent<C>(), nullptr);
   EXPECT_TRUE(o.components().empty());
 }
+
+#include "engine/core/Animator.h"
+
+TEST(Animator, ParametersReadBackWithDefaults) {
+  TestWorld w;
+  auto& a = w.engine.createObject("o").addComponent<engine::Animator>();
+  EXPECT_EQ(a.getFloat("Speed"), 0.0f);
+  EXPECT_FALSE(a.getBool("Win"));
+  a.setFloat("Speed", 0.5f);
+  a.setBool("Win", true);
+  w.runFrames(6);  // 0.1 s
+  EXPECT_EQ(a.getFloat("Speed"), 0.5f);
+  EXPECT_TRUE(a.getBool("Win"));
+  EXPECT_NEAR(a.secondsSinceChange("Win"), 0.1f, 1e-4f);
+}
