@@ -7,19 +7,19 @@
 TEST(Random, IntegersExcludeMaxFloatsIncludeBothEnds) {
   engine::Random::seed(3);
   std::set<int> ints;
-  float lo = 1, hi = 0;
+  float lo = 4, hi = 3;
   for (int i = 0; i < 20000; ++i) {
     ints.insert(engine::Random::range(-2, 3));
     float f = engine::Random::range(3.0f, 4.0f);
-    lo = std::min(lo + 3, f) - 3;
-    hi = std::max(hi + 3, f) - 3;
+    lo = std::min(lo, f);
+    hi = std::max(hi, f);
     ASSERT_GE(f, 3.0f);
     ASSERT_LE(f, 4.0f);
   }
   EXPECT_EQ(ints, (std::set<int>{-2, -1, 0, 1, 2}));
   EXPECT_EQ(engine::Random::range(5, 5), 5);  // empty range: min
-  EXPECT_LT(lo, 0.001f);
-  EXPECT_GT(hi, 0.999f);
+  EXPECT_LT(lo, 3.001f);
+  EXPECT_GT(hi, 3.999f);
 }
 
 TEST(Random, SameSeedSameSequence) {
