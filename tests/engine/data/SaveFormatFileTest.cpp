@@ -1,0 +1,105 @@
+#include "engine/data/SaveFormatFile.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/data/TempFolder.h"
+
+namespace engine {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Caps the size of files this process may write, the way a full disk stops a write midway.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int);
+};
+
+TEST(SaveFormatFile, ReplacesTheFileAndLeavesNoTemporary) {
+  testing_support::TempFolder dir;
+  std::string error;
+  ASSERT_TRUE(replaceFileAtomically(dir / "save.data", Bytes{1, 2, 3}, error)) << error;
+  ASSERT_TRUE(replaceFileAtomically(dir / "save.data", Bytes{4, 5}, error)) << error;
+  EXPECT_EQ((Bytes{4, 5}), contents(dir / "save.data"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "save.data.tmp"));
+}
+
+TEST(SaveFormatFile, AWriteCutShortKeepsTheOldFile) {
+  testing_support::TempFolder dir;
+  std::string error;
+  Bytes old(100, 7);
+  ASSERT_TRUE(replaceFileAtomically(dir / "save.data", old, error)) << error;
+  {
+    FileSizeLimit limit(50);
+    EXPECT_FALSE(replaceFileAtomically(dir / "save.data", Bytes(200, 9), error));
+  }
+  EXPECT_NE(std::string::npos, error.find("save.data.tmp")) << error;
+  EXPECT_EQ(old, contents(dir / "save.data"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "save.data.tmp"));
+}
+
+TEST(SaveFormatFile, ALeftoverTemporaryFromACrashIsReplaced) {
+  testing_support::TempFolder dir;
+  std::ofstream(dir / "save.data.tmp", std::ios::binary) << "half a save";
+  std::string error;
+  ASSERT_TRUE(replaceFileAtomically(dir / "save.data", Bytes{1}, error)) << error;
+  EXPECT_EQ((Bytes{1}), contents(dir / "save.data"));
+}
+
+TEST(SaveFormatFile, ALinkUnderTheTemporaryNameIsNotFollowed) {
+  testing_support::TempFolder dir;
+  std::ofstream(dir / "elsewhere", std::ios::binary) << "keep";
+  std::filesystem::create_symlink(dir / "elsewhere", dir / "save.data.tmp");
+  std::string error;
+  EXPECT_FALSE(replaceFileAtomically(dir / "save.data", Bytes{1}, error));
+  EXPECT_EQ((Bytes{'k', 'e', 'e', 'p'}), contents(dir / "elsewhere"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "save.data"));
+}
+
+TEST(SaveFormatFile, AMissingFolderIsAnError) {
+  testing_support::TempFolder dir;
+  std::string error;
+  EXPECT_FALSE(replaceFileAtomically(dir / "no" / "save.data", Bytes{1}, error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(SaveFormatFile, ReadsBoundedRegularFilesOnly) {
+  testing_support::TempFolder dir;
+  std::ofstream(dir / "small", std::ios::binary) << "abc";
+  std::filesystem::create_directory(dir / "folder");
+  Bytes out;
+  std::string error;
+  EXPECT_TRUE(readSmallFile(dir / "small", 3, out, error)) << error;
+  EXPECT_EQ((Bytes{'a', 'b', 'c'}), out);
+  EXPECT_FALSE(readSmallFile(dir / "small", 2, out, error));
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(readSmallFile(dir / "folder", 10, out, error));
+  EXPECT_FALSE(readSmallFile(dir / "missing", 10, out, error));
+}
+
+}  // namespace
+}  // namespace engine
