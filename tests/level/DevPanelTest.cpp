@@ -40,7 +40,9 @@ TEST(DevPanel, ParsesA32BitDecimalWithSpaceAndSign) {
   for (const Case& c : cases) {
     std::int32_t out = 99;
     EXPECT_EQ(c.ok, DevPanel::ParseLevel(c.text, out)) << '"' << c.text << '"';
-    if (c.ok) EXPECT_EQ(c.value, out) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(c.value, out) << '"' << c.text << '"';
+    }
   }
 }
 
