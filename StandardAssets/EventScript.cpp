@@ -81,7 +81,9 @@ void EventScript::DebugValues(std::string_view message, const AnalyticsParameter
 std::string EventScript::FourDigits(std::int32_t number) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%04lld", std::llabs(static_cast<long long>(number)));
-  return (number < 0 ? "-" : "") + std::string(digits);
+  std::string text = number < 0 ? "-" : "";
+  text += digits;
+  return text;
 }
 
 }  // namespace StandardAssets

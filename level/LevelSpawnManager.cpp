@@ -14,10 +14,7 @@ namespace level {
 LevelSpawnManager* LevelSpawnManager::scr = nullptr;
 engine::SceneObject* LevelSpawnManager::currentLevel = nullptr;
 
-void LevelSpawnManager::onWake() {
-  scr = this;
-  levelCount = std::max<std::int32_t>(levelCount, 1);
-}
+void LevelSpawnManager::onWake() { scr = this; }
 
 void LevelSpawnManager::onDestroyed() {
   currentLevel = nullptr;
@@ -37,6 +34,7 @@ void LevelSpawnManager::SetValues() {
     savedLevel_ = 0;
   }
   const std::int32_t L = savedLevel_;
+  levelCount = std::max<std::int32_t>(levelCount, 1);  // as the editor would have raised it
   levelNumber = L + 1;
   for (std::int32_t i = 1; i <= levelCount; ++i) lvlList.push_back(i);
   if (L >= static_cast<std::int32_t>(lvlList.size())) {
