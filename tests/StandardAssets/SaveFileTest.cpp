@@ -1,9 +1,5 @@
 // The save file as the game reads and writes it: the layout, bad files, failed writes.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -12,20 +8,16 @@
 #include "StandardAssets/SaveDataFile.h"
 #include "StandardAssets/SettingsData.h"
 #include "tests/StandardAssets/ShellWorld.h"
+#include "tests/engine/data/TestFiles.h"
 
 namespace StandardAssets {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing_support::Bytes;
+using testing_support::FileSizeLimit;
+using testing_support::fileBytes;
+using testing_support::writeFileBytes;
 
-Bytes contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& file, const Bytes& bytes) {
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 class SaveFile : public ::testing::Test, public testing_support::ShellWorld {
  public:
@@ -38,7 +30,7 @@ TEST_F(SaveFile, SaveWritesTheOneRecordLayoutAndLoadReadsItBack) {
   *SA::SaveData = {true, 5, 17, 3};
   SA::Save();
 
-  Bytes file = contents(saveFile());
+  Bytes file = fileBytes(saveFile());
   const std::string library = kSaveLibraryName;
   EXPECT_EQ(191u - 63u + library.size(), file.size());
   // Header (root 1, header -1, version 1.0) and the library record that follows it.
@@ -65,7 +57,7 @@ TEST_F(SaveFile, SaveWritesTheOneRecordLayoutAndLoadReadsItBack) {
 }
 
 TEST_F(SaveFile, FilesOfTheReferenceSerializerAreReadWhateverTheirLibrary) {
-  writeBytes(saveFile(), engine::nrbf::write({"StandardAssets.SaveData",
+  writeFileBytes(saveFile(), engine::nrbf::write({"StandardAssets.SaveData",
                                               "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
                                               {{"privacyPolicyAccepted", false},
                                                {"level", 41},
@@ -104,14 +96,14 @@ TEST_F(SaveFile, AFileWithoutAValidRecordIsMovedAsideAndTheGameStartsFresh) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(badFile());
-    writeBytes(saveFile(), c.bytes);
+    writeFileBytes(saveFile(), c.bytes);
     log.clear();
     SA::SaveData.reset();
     SA::Hide::Load();
     ASSERT_TRUE(SA::SaveData);
     EXPECT_EQ(SaveData{}, *SA::SaveData);
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
-    EXPECT_EQ(c.bytes, contents(badFile())) << "kept for a look";
+    EXPECT_EQ(c.bytes, fileBytes(badFile())) << "kept for a look";
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "SA: the save file")) << c.name;
   }
 
@@ -135,28 +127,8 @@ TEST_F(SaveFile, NoFileMeansAFreshRecordAndNothingWrittenBeforeTheFirstWin) {
   EXPECT_EQ(0, log.count(engine::LogLevel::Warning));
 }
 
-// Caps the size of files this process may write, the way a full disk stops a write midway.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
-
 TEST_F(SaveFile, AnInterruptedSaveKeepsTheLastGoodFileAndTheGameGoesOn) {
-  writeBytes(saveFile(), encodeSaveData({false, 3, 0, 0}));
+  writeFileBytes(saveFile(), encodeSaveData({false, 3, 0, 0}));
   SA::Hide::Load();
   SA::StartGame(false);
   {
@@ -171,7 +143,7 @@ TEST_F(SaveFile, AnInterruptedSaveKeepsTheLastGoodFileAndTheGameGoesOn) {
   EXPECT_FALSE(SA::IsGame());
 
   // A crash that left half a temporary file behind changes nothing either.
-  writeBytes(data / "save.data.tmp", {0x00, 0x01});
+  writeFileBytes(data / "save.data.tmp", {0x00, 0x01});
   SA::SaveData.reset();
   SA::Hide::Load();
   EXPECT_EQ(3, SA::SaveData->level);
@@ -184,13 +156,13 @@ TEST_F(SaveFile, WithSavingOffTheFileIsNeverTouched) {
   settings->loadSettings.loadSaveData = false;
   engine::Resources::global().put("SettingsData", std::move(settings));
   const Bytes saved = encodeSaveData({true, 7, 0, 0});
-  writeBytes(saveFile(), saved);
+  writeFileBytes(saveFile(), saved);
 
   SA::Hide::Load();
   EXPECT_EQ(SaveData{}, *SA::SaveData) << "every run starts fresh";
   SA::EndGame(true, 0, true, false);
   EXPECT_EQ(1, SA::GetLevel()) << "progress lives in memory";
-  EXPECT_EQ(saved, contents(saveFile()));
+  EXPECT_EQ(saved, fileBytes(saveFile()));
 }
 
 }  // namespace

@@ -1,50 +1,26 @@
 #include "engine/data/SaveFormatFile.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "tests/engine/data/TempFolder.h"
+#include "tests/engine/data/TestFiles.h"
 
 namespace engine {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing_support::Bytes;
+using testing_support::FileSizeLimit;
+using testing_support::fileBytes;
 
-Bytes contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-// Caps the size of files this process may write, the way a full disk stops a write midway.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
 
 TEST(SaveFormatFile, ReplacesTheFileAndLeavesNoTemporary) {
   testing_support::TempFolder dir;
   std::string error;
   ASSERT_TRUE(replaceFileAtomically(dir / "save.data", Bytes{1, 2, 3}, error)) << error;
   ASSERT_TRUE(replaceFileAtomically(dir / "save.data", Bytes{4, 5}, error)) << error;
-  EXPECT_EQ((Bytes{4, 5}), contents(dir / "save.data"));
+  EXPECT_EQ((Bytes{4, 5}), fileBytes(dir / "save.data"));
   EXPECT_FALSE(std::filesystem::exists(dir / "save.data.tmp"));
 }
 
@@ -58,7 +34,7 @@ TEST(SaveFormatFile, AWriteCutShortKeepsTheOldFile) {
     EXPECT_FALSE(replaceFileAtomically(dir / "save.data", Bytes(200, 9), error));
   }
   EXPECT_NE(std::string::npos, error.find("save.data.tmp")) << error;
-  EXPECT_EQ(old, contents(dir / "save.data"));
+  EXPECT_EQ(old, fileBytes(dir / "save.data"));
   EXPECT_FALSE(std::filesystem::exists(dir / "save.data.tmp"));
 }
 
@@ -67,7 +43,7 @@ TEST(SaveFormatFile, ALeftoverTemporaryFromACrashIsReplaced) {
   std::ofstream(dir / "save.data.tmp", std::ios::binary) << "half a save";
   std::string error;
   ASSERT_TRUE(replaceFileAtomically(dir / "save.data", Bytes{1}, error)) << error;
-  EXPECT_EQ((Bytes{1}), contents(dir / "save.data"));
+  EXPECT_EQ((Bytes{1}), fileBytes(dir / "save.data"));
 }
 
 TEST(SaveFormatFile, ALinkUnderTheTemporaryNameIsNotFollowed) {
@@ -76,7 +52,7 @@ TEST(SaveFormatFile, ALinkUnderTheTemporaryNameIsNotFollowed) {
   std::filesystem::create_symlink(dir / "elsewhere", dir / "save.data.tmp");
   std::string error;
   EXPECT_FALSE(replaceFileAtomically(dir / "save.data", Bytes{1}, error));
-  EXPECT_EQ((Bytes{'k', 'e', 'e', 'p'}), contents(dir / "elsewhere"));
+  EXPECT_EQ((Bytes{'k', 'e', 'e', 'p'}), fileBytes(dir / "elsewhere"));
   EXPECT_FALSE(std::filesystem::exists(dir / "save.data"));
 }
 
