@@ -68,6 +68,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
       if (win) PanelManager::manager->WinPanel();
       else PanelManager::manager->LosePanel();
     };
+    // Without the boot's SA there is no host to wait on: open now rather than never.
     if (delay == 0 || !instance) openPanelNow();
     else instance->startSequence(Timer(delay, openPanelNow));
   }
