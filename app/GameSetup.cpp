@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "StandardAssets/RegisterTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "level/RegisterTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
@@ -14,6 +16,8 @@ void registerAllTypes() {
   if (done) return;
   done = true;
   engine::registerCoreTypes();
+  StandardAssets::registerTypes();
+  level::registerTypes();
 }
 
 std::string defaultAssetsDir() { return PILEUP_ASSETS_DIR; }

@@ -5,6 +5,8 @@
 #include "app/AppOptions.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
+#include "app/SaveTool.h"
+#include "StandardAssets/PlatformServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
@@ -19,10 +21,7 @@ int main(int argc, char** argv) {
     std::printf("%s", app::usageText().c_str());
     return 0;
   }
-  if (!options->command.empty()) {
-    std::fprintf(stderr, "pileup: the save tool is not built yet\n");
-    return 2;
-  }
+  if (!options->command.empty()) return app::runSaveTool(options->command, options->dataDir);
 
   app::registerAllTypes();
   engine::Random::seed(options->seed);
@@ -33,6 +32,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   app::addGameScenes(engine, assets);
+  StandardAssets::setPersistentDataPath(options->dataDir);
   if (!options->traceFile.empty() && !engine.trace().openFile(options->traceFile)) return 2;
 
   if (options->headless) return app::runHeadless(*options, engine);
