@@ -168,15 +168,15 @@ UiTestScene::UiTestScene(UiWorld& w) {
   stickRect.anchorMax = {1, 0.2f};
   joystick = &stickArea.addComponent<FloatingJoystick>();
 
-  // Focus and type, then touch the joystick area and drag, then open the list (its blocker would
-  // otherwise take the joystick's press).
+  // One finger: it holds the joystick, so the field is focused and the list opened from code (a press
+  // would take the focus away, and the open list's blocker would take the joystick's press).
   w.runFrame();
-  w.tap(w.pixelOf({200, 715}));
+  w.press(w.pixelOf({200, 130}));
+  w.moveTo(w.pixelOf({260, 170}));
+  w.ui.setFocus(&field);
   w.engine.input().beginFrame();
   w.engine.input().textEntered = "42";
   w.engine.frame(w.frameStep());
-  w.press(w.pixelOf({200, 130}));
-  w.moveTo(w.pixelOf({260, 170}));
   dropdown.show();
   w.runFrame();
 }
