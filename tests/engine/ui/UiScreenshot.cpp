@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <stb_image_write.h>
 
@@ -40,49 +39,26 @@ int main(int argc, char** argv) {
   testing_support::UiWorld world(width, height);
   testing_support::UiTestScene scene(world);
 
-  // Draw into our own framebuffer: a hidden window's back buffer may not be kept.
-  GLuint fbo = 0, colour = 0, depth = 0;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGenRenderbuffers(1, &colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-  glViewport(0, 0, width, height);
-  glClearColor(0.2f, 0.2f, 0.2f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  {
-    engine::ui::CanvasRenderer renderer(world.ui);
-    renderer.draw(width, height, glm::mat4(1.0f));
-    glFinish();
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(out, width, height, 4, pixels.data(), width * 4)) {
-      std::fprintf(stderr, "ui_screenshot: cannot write %s\n", out);
-      return 1;
-    }
-    if (crop[2] > 0 && crop[3] > 0 && crop[4] > 0) {
-      int z = crop[4], cw = crop[2] * z, ch = crop[3] * z;
-      std::vector<unsigned char> zoomed(static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4);
-      for (int y = 0; y < ch; ++y)
-        for (int x = 0; x < cw; ++x) {
-          int sx = crop[0] + x / z, sy = height - 1 - (crop[1] + y / z);  // rows were read bottom up
-          if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
-          std::memcpy(&zoomed[static_cast<size_t>((y * cw + x) * 4)], &pixels[static_cast<size_t>((sy * width + sx) * 4)], 4);
-        }
-      stbi_flip_vertically_on_write(0);
-      std::string cropName = std::string(out) + ".crop.png";
-      stbi_write_png(cropName.c_str(), cw, ch, 4, zoomed.data(), cw * 4);
-    }
+  gl.clear(0.2f, 0.2f, 0.2f);
+  engine::ui::CanvasRenderer renderer(world.ui);
+  renderer.draw(width, height, glm::mat4(1.0f));
+  std::vector<unsigned char> pixels = gl.readPixels();
+  if (!stbi_write_png(out, width, height, 4, pixels.data(), width * 4)) {
+    std::fprintf(stderr, "ui_screenshot: cannot write %s\n", out);
+    return 1;
   }
-  glDeleteRenderbuffers(1, &colour);
-  glDeleteRenderbuffers(1, &depth);
-  glDeleteFramebuffers(1, &fbo);
+  if (crop[2] > 0 && crop[3] > 0 && crop[4] > 0) {
+    int z = crop[4], cw = crop[2] * z, ch = crop[3] * z;
+    std::vector<unsigned char> zoomed(static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4);
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) {
+        int sx = crop[0] + x / z, sy = crop[1] + y / z;
+        if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+        std::memcpy(&zoomed[static_cast<size_t>((y * cw + x) * 4)], &pixels[static_cast<size_t>((sy * width + sx) * 4)], 4);
+      }
+    std::string cropName = std::string(out) + ".crop.png";
+    stbi_write_png(cropName.c_str(), cw, ch, 4, zoomed.data(), cw * 4);
+  }
   std::printf("wrote %s (%d x %d)\n", out, width, height);
   return 0;
 }
