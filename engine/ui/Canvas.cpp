@@ -1,11 +1,13 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRole.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -34,8 +36,16 @@ glm::vec2 Canvas::pointerToCanvas(glm::vec2 p, const Screen& screen) const {
 }
 
 void Canvas::onEnabled() {
-  if (object().engine())
-    if (UiSystem* ui = UiSystem::of(engine())) ui->addCanvas(*this);
+  if (!object().engine()) return;
+  if (UiSystem* ui = UiSystem::of(engine())) {
+    ui->addCanvas(*this);
+    return;
+  }
+  static bool warned = false;
+  if (!warned)
+    log::warning("canvas " + object().name() + ": no UiSystem on this engine, so it is neither drawn nor touched; "
+                 "construct an engine::ui::UiSystem before loading scenes", &object());
+  warned = true;
 }
 
 void Canvas::onDisabled() {
@@ -70,21 +80,26 @@ void Canvas::layout(const Screen& screen, long serial) {
 
 void Canvas::visit(SceneObject& object, Branch b, bool isRoot, long serial) {
   const auto& components = object.components();
-  if (!isRoot) {
-    RectTransform* rt = object.getComponent<RectTransform>();
-    if (rt) {
+  // One pass finds the rectangle, groups and a nested canvas: they change what this object's own
+  // graphics get. Roles are looked up per type, so no pass casts per component.
+  for (const auto& c : components) {
+    if (c->isDestroyed()) continue;
+    std::uint8_t roles = uiRoles(*c);
+    if ((roles & kRoleRect) && !isRoot) {
+      auto* rt = static_cast<RectTransform*>(c.get());
       rt->layoutIn(b.toCanvas, b.rect);
       b.toCanvas = rt->toCanvas();
       b.rect = rt->rect();
     }
-  }
-  // Groups and nested canvases first: they change what this object's own graphics get.
-  for (const auto& c : components) {
-    if (c->isDestroyed() || !c->enabled()) continue;
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+    if (!c->enabled()) continue;
+    if (roles & kRoleGroup) {
+      auto* g = static_cast<CanvasGroup*>(c.get());
       b.alpha = g->ignoreParentGroups ? g->alpha : b.alpha * g->alpha;
       b.blocks = g->ignoreParentGroups ? g->blocksRaycasts : b.blocks && g->blocksRaycasts;
-    } else if (auto* nested = dynamic_cast<Canvas*>(c.get()); nested && !isRoot && nested->overrideSorting) {
+    }
+    if ((roles & kRoleCanvas) && !isRoot) {
+      auto* nested = static_cast<Canvas*>(c.get());
+      if (!nested->overrideSorting) continue;
       nested->graphics_.clear();
       nested->nested_.clear();
       nested->scale_ = scale_;
@@ -95,11 +110,10 @@ void Canvas::visit(SceneObject& object, Branch b, bool isRoot, long serial) {
     }
   }
   for (const auto& c : components) {
-    if (c->isDestroyed() || !c->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-      g->setPlacement(b.rect, b.toCanvas, b.alpha, b.blocks, b.target, serial);
-      b.target->graphics_.push_back(g);
-    }
+    if (c->isDestroyed() || !c->enabled() || !(uiRoles(*c) & kRoleGraphic)) continue;
+    auto* g = static_cast<Graphic*>(c.get());
+    g->setPlacement(b.rect, b.toCanvas, b.alpha, b.blocks, b.target, serial);
+    b.target->graphics_.push_back(g);
   }
   for (Transform* child : object.transform().children()) {
     SceneObject& o = child->object();

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiRole.h"
 
 namespace engine::ui {
 namespace {
@@ -20,14 +21,14 @@ void forEachHandler(SceneObject& o, Fn&& fn) {
   const auto& components = o.components();
   for (size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->isActiveAndEnabled() || !(uiRoles(*c) & kRoleHandler)) continue;
     if (auto* h = dynamic_cast<PointerHandler*>(c)) fn(*h);
   }
 }
 
 bool hasHandler(const SceneObject& o) {
   for (const auto& c : o.components())
-    if (!c->isDestroyed() && c->enabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
+    if (!c->isDestroyed() && c->enabled() && (uiRoles(*c) & kRoleHandler)) return true;
   return false;
 }
 
