@@ -95,3 +95,14 @@ TEST_F(DropdownFixture, ReopeningReusesTheListAndFollowsNewOptions) {
   w.tap(itemPixel(3));
   EXPECT_EQ(dropdown.value(), 3);
 }
+
+TEST_F(DropdownFixture, HidingTheDropdownClosesItsList) {
+  w.tap(w.pixelOf({360, 830}));
+  ASSERT_TRUE(dropdown.isOpen());
+  canvas.object().setActive(false);
+  EXPECT_FALSE(dropdown.isOpen());
+  canvas.object().setActive(true);
+  w.tap(w.pixelOf({100, 100}));  // nothing blocks: the list did not come back
+  EXPECT_FALSE(dropdown.isOpen());
+  EXPECT_EQ(w.ui.raycast(itemPixel(0)).graphic, nullptr);
+}

@@ -186,3 +186,30 @@ TEST(PointerEventsOrder, ClickIsSeenByTheSameFramesCallbacks) {
   w.tap(w.pixelOf({50, 50}));
   EXPECT_EQ(seenFrame, clickFrame);
 }
+
+TEST_F(PointerEvents, ElementDestroyedWhilePressedIsForgotten) {
+  engine::SceneObject& a = element("A", {0, 0}, {100, 100});
+  w.press(w.pixelOf({50, 50}));
+  w.engine.destroy(a);
+  w.runFrame();  // gone at the end of this frame
+  w.release();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"down A"}));
+}
+
+TEST(PointerEventsWorld, WorldSpaceCanvasesAreLaidOutButCatchNothing) {
+  UiWorld w;
+  engine::SceneObject& bar = w.engine.createObject("Health Bar");
+  bar.transform().setLocalScale(glm::vec3(0.01f));
+  auto& rt = bar.addComponent<RectTransform>();
+  rt.sizeDelta = {200, 30};
+  auto& canvas = bar.addComponent<Canvas>();
+  canvas.renderMode = RenderMode::WorldSpace;
+  Image& fill = w.makeImage(bar, "Fill", {0, 0}, {200, 30});
+  w.ui.layout();
+  EXPECT_EQ(canvas.size(), glm::vec2(200, 30));
+  // Canvas units are centred on the object: its Transform places them in the scene.
+  EXPECT_EQ(fill.object().getComponent<RectTransform>()->canvasBounds().min, glm::vec2(-100, -15));
+  EXPECT_TRUE(canvas.isWorldSpace());
+  EXPECT_FALSE(w.ui.raycast({360, 640}));
+  EXPECT_FALSE(w.ui.raycast({0, 1280}));
+}
