@@ -46,7 +46,7 @@ class Graphic : public Component {
 
   void setPlacement(const UiRect& rect, const glm::mat3& toCanvas, float groupAlpha, bool groupsBlock, Canvas* canvas,
                     long layoutSerial);
-  long layoutSerial() const { return layoutSerial_; }
+  long layoutSerial() const { return layoutSerial_; }  // the layout pass that placed it last
 
  protected:
   // Adds a quad covering `r` (in this graphic's rectangle space) with shape data; uv spans uvMin..uvMax.

@@ -65,10 +65,6 @@ void UiSystem::removeJoystick(FloatingJoystick& j) {
   if (activeJoystick_ == &j) activeJoystick_ = nullptr;
 }
 
-void UiSystem::removeInputField(InputField& f) {
-  if (focused_ == &f) focused_ = nullptr;
-}
-
 void UiSystem::layout() {
   ++serial_;
   drawOrder_.clear();

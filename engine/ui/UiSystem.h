@@ -56,9 +56,8 @@ class UiSystem : public InputStage {
   void removeCanvas(Canvas& c);
   void addJoystick(FloatingJoystick& j);
   void removeJoystick(FloatingJoystick& j);
-  void addInputField(InputField& f) { (void)f; }
-  void removeInputField(InputField& f);
 
+  // Counts layouts; a graphic whose layoutSerial() equals it was placed by the last one.
   long layoutSerial() const { return serial_; }
 
  private:
