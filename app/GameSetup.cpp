@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
+#include "engine/ui/UiTypes.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void registerAllTypes() {
   if (done) return;
   done = true;
   engine::registerCoreTypes();
+  engine::registerUiTypes();
   StandardAssets::registerTypes();
   level::registerTypes();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/AppOptions.h"
+#include "app/GameServices.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/SaveTool.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pileup: no assets folder at %s (use --assets DIR)\n", assets.c_str());
     return 2;
   }
+  auto services = app::installGameServices(engine);
   app::addGameScenes(engine, assets);
   StandardAssets::setPersistentDataPath(options->dataDir);
   if (!options->traceFile.empty() && !engine.trace().openFile(options->traceFile)) return 2;
