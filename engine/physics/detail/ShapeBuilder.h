@@ -1,0 +1,22 @@
+#pragma once
+// Internal to the physics layer: Bullet shapes from collider geometry.
+#include <memory>
+
+#include "engine/physics/detail/PhysicsState.h"
+
+namespace engine::detail {
+
+struct BuiltShape {
+  std::unique_ptr<MeshData> mesh;
+  std::unique_ptr<btCollisionShape> shape;  // null (after a logged error) when unusable
+  float volume = 0;
+};
+
+// The shape at the object's lossy scale, centred on the origin (the collider's centre is applied
+// by the transform that places it).
+BuiltShape buildShape(const ColliderShape& geometry, glm::vec3 scale, const SceneObject& context);
+
+// Diagonal inertia about a body's origin of its compound children, mass shared by volume.
+btVector3 compoundInertia(const btCompoundShape& compound, float mass);
+
+}  // namespace engine::detail
