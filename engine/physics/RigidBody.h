@@ -1,6 +1,7 @@
 #pragma once
 // A rigid body: the colliders on its object and below it (down to the next rigid body) move with
-// it as one shape. Its centre of mass is the object's origin; its inertia comes from those colliders.
+// it as one shape, and give it its inertia. Its centre of mass is the centre of its collider when
+// it has one solid collider, else the object's origin.
 //
 // Kinematic bodies follow their object's transform at each physics step (move them by setting the
 // transform); dynamic bodies are moved by the solver and write their pose back to the transform

@@ -18,6 +18,7 @@ WorldPose worldPoseOf(const Transform& t) {
 
 ColliderState* ProxyInfo::colliderAt(int childIndex) const {
   if (collider) return collider;
+  if (body && body->direct) return body->direct;
   if (!body || !body->compound || childIndex < 0 || childIndex >= body->compound->getNumChildShapes()) return nullptr;
   return static_cast<ColliderState*>(body->compound->getChildShape(childIndex)->getUserPointer());
 }

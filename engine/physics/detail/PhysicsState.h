@@ -77,7 +77,12 @@ struct BodyState {
   RigidBody* rigidBody = nullptr;
   bool registered = false;
   Motion motion = Motion::Kinematic;
+  // Every solid collider of the body is a child of the compound. A body with one solid collider
+  // collides with that collider's shape directly (cheaper, and Bullet's compound contacts
+  // allocate at every step), its frame at the collider's centre.
   std::unique_ptr<btCompoundShape> compound;
+  ColliderState* direct = nullptr;
+  btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in its object's frame
   std::unique_ptr<btRigidBody> body;
   ProxyInfo proxy;
   std::vector<ColliderState*> colliders;  // attached: compound children and triggers

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -54,41 +55,100 @@ BuiltShape buildMesh(const ColliderShape& g, glm::vec3 scale, const SceneObject&
 
 }  // namespace
 
-BuiltShape buildShape(const ColliderShape& g, glm::vec3 scale, const SceneObject& context) {
+namespace {
+
+// Sizes of a convex shape at a scale.
+struct ConvexSize {
+  ColliderShape::Kind kind;
+  btVector3 half{0, 0, 0};  // box
+  float margin = kDefaultMargin;
+  float radius = 0;         // sphere, capsule
+  float cylinder = 0;       // capsule: length between the cap centres
+  int axis = 1;
+  float volume = 0;
+};
+
+ConvexSize convexSize(const ColliderShape& g, glm::vec3 scale) {
   scale = glm::abs(scale);
-  BuiltShape out;
+  ConvexSize out{g.kind};
   switch (g.kind) {
     case ColliderShape::Kind::Box: {
       glm::vec3 half = glm::max(glm::abs(g.size) * scale * 0.5f, glm::vec3(kMinExtent));
-      auto box = std::make_unique<btBoxShape>(toBt(half));
-      box->setMargin(std::min(kDefaultMargin, 0.2f * std::min({half.x, half.y, half.z})));
+      out.half = toBt(half);
+      out.margin = std::min(kDefaultMargin, 0.2f * std::min({half.x, half.y, half.z}));
       out.volume = 8.0f * half.x * half.y * half.z;
-      out.shape = std::move(box);
       break;
     }
-    case ColliderShape::Kind::Sphere: {
-      float r = std::max(std::abs(finiteOr(g.radius, 0.5f)) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
-      out.volume = 4.0f / 3.0f * kPi * r * r * r;
-      out.shape = std::make_unique<btSphereShape>(r);
+    case ColliderShape::Kind::Sphere:
+      out.radius = std::max(std::abs(finiteOr(g.radius, 0.5f)) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+      out.volume = 4.0f / 3.0f * kPi * out.radius * out.radius * out.radius;
       break;
-    }
     case ColliderShape::Kind::Capsule: {
-      const int axis = std::clamp(g.axis, 0, 2);
-      const float along = scale[axis];
-      const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-      float r = std::max(std::abs(finiteOr(g.radius, 0.5f)) * across, kMinExtent);
-      float cylinder = std::max(std::abs(finiteOr(g.height, 2.0f)) * along - 2.0f * r, 0.0f);
-      out.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
-      if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      else if (axis == 1) out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-      else out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      out.axis = std::clamp(g.axis, 0, 2);
+      const float across = std::max(scale[(out.axis + 1) % 3], scale[(out.axis + 2) % 3]);
+      out.radius = std::max(std::abs(finiteOr(g.radius, 0.5f)) * across, kMinExtent);
+      out.cylinder = std::max(std::abs(finiteOr(g.height, 2.0f)) * scale[out.axis] - 2.0f * out.radius, 0.0f);
+      out.volume = kPi * out.radius * out.radius * out.cylinder + 4.0f / 3.0f * kPi * out.radius * out.radius * out.radius;
       break;
     }
     case ColliderShape::Kind::Mesh:
-      if (!g.vertices || !g.indices) return out;
-      return buildMesh(g, scale, context);
+      break;
   }
   return out;
+}
+
+// Constructs the shape in `reuse` when that already holds one of the same type (no allocation),
+// else on the heap. Returns null for a type mismatch when `reuseOnly`.
+template <class Shape, class... Args>
+btCollisionShape* construct(btCollisionShape* reuse, bool reuseOnly, Args... args) {
+  if (reuse && typeid(*reuse) == typeid(Shape)) {
+    reuse->~btCollisionShape();
+    return new (reuse) Shape(args...);
+  }
+  return reuseOnly ? nullptr : new Shape(args...);
+}
+
+btCollisionShape* makeConvex(const ConvexSize& c, btCollisionShape* reuse, bool reuseOnly) {
+  switch (c.kind) {
+    case ColliderShape::Kind::Box: {
+      btCollisionShape* shape = construct<btBoxShape>(reuse, reuseOnly, c.half);
+      if (shape) shape->setMargin(c.margin);
+      return shape;
+    }
+    case ColliderShape::Kind::Sphere:
+      return construct<btSphereShape>(reuse, reuseOnly, c.radius);
+    case ColliderShape::Kind::Capsule:
+      if (c.axis == 0) return construct<btCapsuleShapeX>(reuse, reuseOnly, c.radius, c.cylinder);
+      if (c.axis == 1) return construct<btCapsuleShape>(reuse, reuseOnly, c.radius, c.cylinder);
+      return construct<btCapsuleShapeZ>(reuse, reuseOnly, c.radius, c.cylinder);
+    case ColliderShape::Kind::Mesh:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+BuiltShape buildShape(const ColliderShape& g, glm::vec3 scale, const SceneObject& context) {
+  if (g.kind == ColliderShape::Kind::Mesh) {
+    if (!g.vertices || !g.indices) return {};
+    return buildMesh(g, glm::abs(scale), context);
+  }
+  const ConvexSize size = convexSize(g, scale);
+  BuiltShape out;
+  out.shape.reset(makeConvex(size, nullptr, false));
+  out.volume = size.volume;
+  return out;
+}
+
+bool rescaleInPlace(const ColliderShape& g, glm::vec3 scale, btCollisionShape& shape, float& volume) {
+  if (g.kind == ColliderShape::Kind::Mesh) return false;
+  const ConvexSize size = convexSize(g, scale);
+  void* user = shape.getUserPointer();
+  if (!makeConvex(size, &shape, true)) return false;
+  shape.setUserPointer(user);
+  volume = size.volume;
+  return true;
 }
 
 btVector3 compoundInertia(const btCompoundShape& compound, float mass) {

@@ -16,6 +16,10 @@ struct BuiltShape {
 // by the transform that places it).
 BuiltShape buildShape(const ColliderShape& geometry, glm::vec3 scale, const SceneObject& context);
 
+// Rebuilds a convex shape at a new scale in its own storage (no allocation); false when that is
+// not possible (meshes, a different kind of shape) and it must be built anew.
+bool rescaleInPlace(const ColliderShape& geometry, glm::vec3 scale, btCollisionShape& shape, float& volume);
+
 // Diagonal inertia about a body's origin of its compound children, mass shared by volume.
 btVector3 compoundInertia(const btCompoundShape& compound, float mass);
 

@@ -38,7 +38,7 @@ void WorldImpl::addBody(RigidBody& rb) {
   bodies_.push_back(b);
 
   const WorldPose pose = worldPoseOf(rb.transform());
-  const btTransform t = toBt(pose.rotation, pose.position);
+  const btTransform t = toBt(pose.rotation, pose.position) * b->offset;
   b->seenPosition = pose.position;
   b->seenRotation = pose.rotation;
   b->written = t;
@@ -152,12 +152,40 @@ void WorldImpl::updateMass(BodyState& b) {
   btRigidBody& body = *b.body;
   if (b.motion == Motion::Dynamic) {
     const float mass = std::max(b.rigidBody->mass_, 1e-4f);
-    body.setMassProps(mass, compoundInertia(*b.compound, mass));
+    btVector3 inertia;
+    if (b.direct) b.direct->shape->calculateLocalInertia(mass, inertia);
+    else inertia = compoundInertia(*b.compound, mass);
+    body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
   }
 }
 
 void WorldImpl::bodyShapeChanged(BodyState& b) {
+  ColliderState* direct = nullptr;
+  btTransform offset = btTransform::getIdentity();
+  if (b.compound->getNumChildShapes() == 1) {
+    direct = static_cast<ColliderState*>(b.compound->getChildShape(0)->getUserPointer());
+    offset = b.compound->getChildTransform(0);
+  }
+  if (direct != b.direct) {
+    b.direct = direct;
+    btCollisionShape* shape = direct ? direct->shape.get() : static_cast<btCollisionShape*>(b.compound.get());
+    // Collision algorithms are chosen by shape when pairs form: re-add with the new shape.
+    if (b.registered) world_.removeRigidBody(b.body.get());
+    b.body->setCollisionShape(shape);
+    if (b.registered) {
+      world_.addRigidBody(b.body.get(), -1, -1);
+      applyGravitySetting(b);
+    }
+  }
+  if (!(offset == b.offset)) {
+    // The body's frame moved within its object: place it again, with no velocity from the jump.
+    b.offset = offset;
+    const btTransform t = toBt(b.seenRotation, b.seenPosition) * offset;
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    b.written = t;
+  }
   updateMass(b);
   // The body's surface is its first solid collider's.
   if (b.compound->getNumChildShapes() > 0) {

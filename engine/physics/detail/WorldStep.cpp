@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ShapeBuilder.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine::detail {
@@ -72,7 +73,7 @@ void WorldImpl::syncBody(BodyState& b) {
   if (pose.position == b.seenPosition && pose.rotation == b.seenRotation) return;
   b.seenPosition = pose.position;
   b.seenRotation = pose.rotation;
-  const btTransform t = toBt(pose.rotation, pose.position);
+  const btTransform t = toBt(pose.rotation, pose.position) * b.offset;
   btRigidBody& body = *b.body;
   body.setWorldTransform(t);
   if (b.motion == Motion::Dynamic) {
@@ -86,16 +87,24 @@ void WorldImpl::syncBody(BodyState& b) {
 
 void WorldImpl::syncCollider(ColliderState& s) {
   const WorldPose pose = worldPoseOf(s.collider->transform());
+  bool rescaled = false;
   if (pose.scale != s.shapeScale) {
-    unplace(s);
-    place(s);  // rebuilds the shape at the new scale
-    return;
+    // A shrinking car or a popping piece: resize the shape where it stands.
+    ColliderShape geometry;
+    s.collider->describeShape(geometry);
+    if (!rescaleInPlace(geometry, pose.scale, *s.shape, s.volume)) {
+      unplace(s);
+      place(s);  // builds the shape anew at the new scale
+      return;
+    }
+    s.shapeScale = pose.scale;
+    rescaled = true;
   }
   const btTransform world = colliderWorldTransform(s, pose);
   if (s.inCompound) {
     BodyState& b = *s.body;
     const btTransform relative = toBt(b.seenRotation, b.seenPosition).inverse() * world;
-    if (nearlyEqual(relative, s.pushed)) return;
+    if (!rescaled && nearlyEqual(relative, s.pushed)) return;
     s.pushed = relative;
     btCompoundShape& compound = *b.compound;
     for (int i = 0, n = compound.getNumChildShapes(); i < n; ++i)
@@ -106,11 +115,11 @@ void WorldImpl::syncCollider(ColliderState& s) {
     bodyShapeChanged(b);
     return;
   }
-  if (world == s.pushed) return;
+  if (!rescaled && world == s.pushed) return;
   s.pushed = world;
   s.object->setWorldTransform(world);
   // Kinematic objects are refreshed by the step; a static one is not.
-  if (s.object->isStaticObject()) world_.updateSingleAabb(s.object.get());
+  if (rescaled || s.object->isStaticObject()) world_.updateSingleAabb(s.object.get());
 }
 
 void WorldImpl::writeBack() {
@@ -119,8 +128,9 @@ void WorldImpl::writeBack() {
     const btTransform& t = b->body->getWorldTransform();
     if (t == b->written) continue;
     b->written = t;
+    const btTransform object = t * b->offset.inverse();
     Transform& tr = b->rigidBody->transform();
-    tr.setPositionAndRotation(toGlm(t.getOrigin()), toGlm(t.getRotation()));
+    tr.setPositionAndRotation(toGlm(object.getOrigin()), toGlm(object.getRotation()));
     const WorldPose seen = worldPoseOf(tr);
     b->seenPosition = seen.position;
     b->seenRotation = seen.rotation;

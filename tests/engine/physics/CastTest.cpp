@@ -105,6 +105,32 @@ TEST_F(CastTest, MovedCollidersAreSeenAfterTheNextStep) {
   EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 }
 
+TEST_F(CastTest, CollidersFollowTheirObjectsScale) {
+  // A wall three times as thick, and a car (one solid child) shrinking away at the end of a lane.
+  near->transform().setLocalScale({1, 1, 3});
+  SceneObject& car = object("Car", {20, 0, 0});
+  body(car, true);
+  box(object("Solid", {0, 0.8f, 0}, &car), {2, 1, 4});
+  runSteps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll, hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  ASSERT_TRUE(physics->raycast({20, 10, 0}, {0, -1, 0}, 20, Layers::kAll, hit));
+  EXPECT_NEAR(hit.point.y, 1.3f, 1e-3f);
+
+  for (float s : {0.5f, 0.0f}) {
+    car.transform().setLocalScale(glm::vec3(s));
+    runSteps(1);
+  }
+  // Scaled to nothing it keeps a sliver where its centre was: casts and triggers stay sane.
+  ASSERT_TRUE(physics->raycast({20, 10, 0}, {0, -1, 0}, 20, Layers::kAll, hit));
+  EXPECT_NEAR(hit.point.y, 0.0f, 1e-2f);
+  car.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+  runSteps(1);
+  ASSERT_TRUE(physics->raycast({20, 10, 0}, {0, -1, 0}, 20, Layers::kAll, hit));
+  EXPECT_NEAR(hit.point.y, 0.65f, 1e-3f);
+}
+
 TEST_F(CastTest, StaticMeshIsHitOnItsTriangles) {
   // A ramp under x in [10, 20]: a quad from y = 0 at z = 0 up to y = 5 at z = 10.
   SceneObject& ramp = object("Ramp", {15, 0, 0});

@@ -151,6 +151,19 @@ TEST_F(RigidBodyTest, ChildCollidersMoveWithTheBodyAndSetItsInertia) {
   EXPECT_EQ(&hit.collider->object(), &root.transform().child(1)->object());
 }
 
+TEST_F(RigidBodyTest, ABodyWithOneColliderTurnsAboutThatCollidersCentre) {
+  SceneObject& root = object("Car", {0, 0, 0});
+  engine::RigidBody& rb = body(root, false, false);
+  box(object("Solid", {0, 0.8f, 2}, &root), {1, 1, 1});
+  // Pushed at the collider's centre: it moves without turning.
+  rb.addForceAtPosition({10, 0, 0}, {0, 0.8f, 2});
+  runSteps(1);
+  EXPECT_NEAR(rb.velocity().x, 10 * kStep, 1e-5f);
+  EXPECT_NEAR(glm::length(rb.angularVelocity()), 0.0f, 1e-6f);
+  EXPECT_NEAR(root.transform().position().x, 10 * kStep * kStep, 1e-6f);
+  EXPECT_NEAR(root.transform().position().z, 0.0f, 1e-6f);
+}
+
 TEST_F(RigidBodyTest, SwitchingTheBodyOffLeavesItsCollidersStandingAlone) {
   SceneObject& root = object("Car", {0, 0, 0});
   engine::RigidBody& rb = body(root, true);
