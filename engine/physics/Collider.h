@@ -61,6 +61,7 @@ class Collider : public Component {
   void setBounciness(float bounciness);
 
   // The rigid body this collider moves with; null when it stands alone or is not in a world.
+  // After the collider's object is moved under another parent, it changes at the next step.
   RigidBody* attachedRigidBody() const;
   // Tag and layer are those of the collider's object.
   const std::string& tag() const { return object().tag(); }

@@ -113,6 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"StaticTriggerVsStaticTrigger", Kind::StaticTrigger, Kind::StaticTrigger, false}),
     [](const ::testing::TestParamInfo<PairCase>& p) { return std::string(p.param.name); });
 
+// A drop area: the character stands deep inside a large volume, comes to rest and falls asleep.
+TEST_F(TriggerTest, RestingDeepInsideAVolumeStaysEntered) {
+  floor();
+  SceneObject& area = object("Area", {0, 2, 0});
+  box(area, {10, 4, 10}, true);
+  logTriggers(area);
+  SceneObject& character = build(Kind::DynamicCapsule, "Character", {1, 1.5f, 1});
+  character.getComponent<engine::RigidBody>()->setUseGravity(true);
+  runSeconds(4);
+  EXPECT_TRUE(character.getComponent<engine::RigidBody>()->isSleeping());
+  EXPECT_EQ(events, (Events{"Area enter Character @1", "Character enter Area @1"}));
+}
+
 TEST_F(TriggerTest, PartsOfOneBodyNeverPair) {
   SceneObject& car = object("Car", {0, 0, 0});
   body(car, true, false);
