@@ -6,8 +6,9 @@
 //
 // Trigger callbacks: after each physics step, onTriggerEnter(other) / onTriggerExit(other) reach
 // every component of both objects of a pair (the enabled flag is not required, the object must be
-// active). A pair is a trigger and any collider, or two triggers, that are not part of one body and
-// not both standing alone (static). One enter per pair until the two separate.
+// active). A pair is a trigger and any other collider that is not part of the same body, unless
+// both are static (standing alone; a character controller is not static). One enter per pair
+// until the two separate.
 //
 // Switching a collider off, deactivating its object or destroying it ends its pairs silently: no
 // onTriggerExit fires for them, on either side, not even the ones already due this step. If it is

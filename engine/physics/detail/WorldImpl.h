@@ -15,12 +15,9 @@
 namespace engine {
 class Engine;
 class CharacterController;
+class PhysicsWorld;
 class RigidBody;
 }  // namespace engine
-
-namespace engine {
-class PhysicsWorld;
-}
 
 namespace engine::detail {
 
@@ -40,7 +37,7 @@ class WorldImpl {
   // ---- colliders (WorldColliders.cpp)
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
-  void forgetCollider(Collider& c);  // also frees its Bullet objects
+  void forgetCollider(Collider& c);  // destroyed: its state goes, its Bullet objects at the next step
   void colliderChanged(Collider& c);
   RigidBody* attachedBody(const Collider& c) const;
 

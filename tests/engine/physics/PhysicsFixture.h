@@ -23,7 +23,6 @@ constexpr float kStep = 0.02f;
 class TriggerLog : public engine::Component {
  public:
   TriggerLog(std::vector<std::string>& out, const int& step) : out_(&out), step_(&step) {}
-  TriggerLog() = default;
   void onTriggerEnter(engine::Collider& other) override { write("enter", other); }
   void onTriggerExit(engine::Collider& other) override { write("exit", other); }
 
