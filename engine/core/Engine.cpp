@@ -51,6 +51,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
 }
 
 void Engine::onRootChanged(SceneObject& o, bool isRoot) {
+  ++hierarchyVersion_;
   std::erase(roots_, &o);
   if (isRoot) roots_.push_back(&o);
 }

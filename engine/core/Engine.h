@@ -14,6 +14,7 @@
 //   7. Render.
 //   8. End of frame: destroy what was destroyed; apply a requested scene load.
 // Callbacks of one pass run in the order the components were created.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,6 +96,8 @@ class Engine {
   SceneObject* findObject(std::string_view name) const;  // first active object of that name
   const std::vector<SceneObject*>& roots() const { return roots_; }
   size_t objectCount() const { return objects_.size(); }
+  // Grows whenever a live object changes parent; caches built on the hierarchy compare it.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // ---- frame ----
   void frame(float realDeltaSeconds);
@@ -189,6 +192,7 @@ class Engine {
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   bool anyDestroyed_ = false;
+  std::uint64_t hierarchyVersion_ = 0;
 
   std::vector<RunningSequence> sequences_;
   std::uint64_t nextSequenceId_ = 1;

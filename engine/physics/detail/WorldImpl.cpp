@@ -1,0 +1,71 @@
+#include "engine/physics/detail/WorldImpl.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletMath.h"
+
+namespace engine::detail {
+
+PhysicsWorld* worldFor(Component& c, const char* what) {
+  PhysicsWorld* w = c.engine().service<PhysicsWorld>();
+  // Said once: a scene without physics is fine for tools and some tests.
+  static bool warned = false;
+  if (!w && !warned) {
+    warned = true;
+    log::warning(std::string(what) + " without a physics world: install one with PhysicsWorld::install(engine)",
+                 &c.object());
+  }
+  return w;
+}
+
+WorldImpl::WorldImpl(Engine& e) : engine(e) {
+  world_.getPairCache()->setOverlapFilterCallback(&filter_);
+  world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Static colliders are refreshed by hand when they move; sleeping bodies need no refresh.
+  world_.setForceUpdateAllAabbs(false);
+  seenHierarchy_ = e.hierarchyVersion();
+  colliderStates_.reserve(512);
+  colliders_.reserve(512);
+  bodyStates_.reserve(256);
+  bodies_.reserve(256);
+  scratchColliders_.reserve(64);
+  scratchStates_.reserve(64);
+}
+
+WorldImpl::~WorldImpl() {
+  // Components may outlive the world: unlink them, so that they simply stop being simulated.
+  for (auto& s : colliderStates_) {
+    unplace(*s);
+    if (s->collider) {
+      s->collider->state_ = nullptr;
+      s->collider->world_ = nullptr;
+    }
+  }
+  for (auto& b : bodyStates_) {
+    if (b->registered) world_.removeRigidBody(b->body.get());
+    b->rigidBody->state_ = nullptr;
+    b->rigidBody->world_ = nullptr;
+  }
+}
+
+glm::vec3 WorldImpl::gravity() const { return toGlm(world_.getGravity()); }
+
+void WorldImpl::setGravity(glm::vec3 g) {
+  world_.setGravity(toBt(g));  // also every body that uses the world's gravity
+  for (BodyState* b : bodies_)
+    if (b->motion == Motion::Dynamic) b->body->activate();
+}
+
+btTransform WorldImpl::colliderWorldTransform(const ColliderState& s, const WorldPose& pose) const {
+  const Collider& c = *s.collider;
+  glm::vec3 centre = pose.position + pose.rotation * (c.center() * pose.scale);
+  // A character controller's capsule stays upright whatever its object's rotation.
+  glm::quat rotation = c.movesByItself() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : pose.rotation;
+  return toBt(rotation, centre);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,129 @@
+// Ray casts and sphere casts against a layer mask.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Layers.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace engine::detail {
+namespace {
+
+// Beyond this a cast loses precision; longer casts are cut to it.
+constexpr float kMaxCastDistance = 10000.0f;
+
+bool accepts(const ColliderState* s, std::uint32_t mask, bool hitTriggers) {
+  if (!s || !s->collider) return false;
+  const Collider& c = *s->collider;
+  if (c.isTrigger() && !hitTriggers) return false;
+  return (Layers::maskOf(c.layer()) & mask) != 0;
+}
+
+// Lone colliders are judged by their proxy; a body's children one by one as they are hit.
+bool proxyMayHit(const btBroadphaseProxy* p, std::uint32_t mask, bool hitTriggers) {
+  const ProxyInfo* info = proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+  if (!info) return false;
+  return info->collider ? accepts(info->collider, mask, hitTriggers) : true;
+}
+
+ColliderState* hitCollider(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shapeInfo) {
+  const ProxyInfo* info = proxyOf(o);
+  return info ? info->colliderAt(shapeInfo ? shapeInfo->m_triangleIndex : -1) : nullptr;
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  std::uint32_t mask;
+  bool hitTriggers;
+  ColliderState* hit = nullptr;
+  btVector3 normal{0, 0, 0};
+
+  RayCallback(std::uint32_t m, bool t) : mask(m), hitTriggers(t) {}
+
+  bool needsCollision(btBroadphaseProxy* p) const override { return proxyMayHit(p, mask, hitTriggers); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    ColliderState* s = hitCollider(r.m_collisionObject, r.m_localShapeInfo);
+    if (!accepts(s, mask, hitTriggers) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    hit = s;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  std::uint32_t mask;
+  bool hitTriggers;
+  ColliderState* hit = nullptr;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+
+  SweepCallback(std::uint32_t m, bool t) : mask(m), hitTriggers(t) {}
+
+  bool needsCollision(btBroadphaseProxy* p) const override { return proxyMayHit(p, mask, hitTriggers); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    ColliderState* s = hitCollider(r.m_hitCollisionObject, r.m_localShapeInfo);
+    // A fraction of 0 means the sphere already overlaps the collider at the origin.
+    if (!accepts(s, mask, hitTriggers) || r.m_hitFraction <= 0 || r.m_hitFraction > m_closestHitFraction)
+      return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    hit = s;
+    point = r.m_hitPointLocal;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+bool castSetup(glm::vec3& direction, float& maxDistance) {
+  const float length = glm::length(direction);
+  if (!(length > 1e-6f) || !std::isfinite(length) || !(maxDistance > 0)) return false;
+  direction /= length;
+  maxDistance = std::min(maxDistance, kMaxCastDistance);
+  return true;
+}
+
+glm::vec3 unitNormal(const btVector3& n) {
+  glm::vec3 v = toGlm(n);
+  float l = glm::length(v);
+  return l > 1e-6f ? v / l : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+bool WorldImpl::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,
+                        RaycastHit& out, bool hitTriggers) const {
+  if (!castSetup(direction, maxDistance)) return false;
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + direction * maxDistance);
+  RayCallback cb(layerMask, hitTriggers);
+  world_.rayTest(from, to, cb);
+  if (!cb.hit) return false;
+  out.collider = cb.hit->collider;
+  out.distance = cb.m_closestHitFraction * maxDistance;
+  out.point = origin + direction * out.distance;
+  out.normal = unitNormal(cb.normal);
+  return true;
+}
+
+bool WorldImpl::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                           std::uint32_t layerMask, RaycastHit& out, bool hitTriggers) const {
+  if (!castSetup(direction, maxDistance)) return false;
+  btSphereShape sphere(std::max(std::abs(radius), 1e-3f));
+  const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), toBt(origin + direction * maxDistance));
+  SweepCallback cb(layerMask, hitTriggers);
+  world_.convexSweepTest(&sphere, from, to, cb);
+  if (!cb.hit) return false;
+  out.collider = cb.hit->collider;
+  out.distance = cb.m_closestHitFraction * maxDistance;
+  out.point = toGlm(cb.point);
+  out.normal = unitNormal(cb.normal);
+  return true;
+}
+
+}  // namespace engine::detail
