@@ -1,6 +1,7 @@
 #include "app/GameServices.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -10,6 +11,7 @@ GameServices::~GameServices() = default;
 
 std::unique_ptr<GameServices> installGameServices(engine::Engine& engine) {
   auto s = std::make_unique<GameServices>();
+  s->physics = engine::PhysicsWorld::install(engine);
   s->ui = std::make_unique<engine::ui::UiSystem>(engine);
   return s;
 }

@@ -4,6 +4,7 @@
 
 namespace engine {
 class Engine;
+class PhysicsWorld;
 namespace ui {
 class UiSystem;
 }
@@ -14,6 +15,9 @@ namespace app {
 struct GameServices {
   GameServices();
   ~GameServices();
+  // Services go before the engine (main declares them after it); colliders then find no world
+  // when the engine tears the scene down, which the physics layer allows.
+  std::unique_ptr<engine::PhysicsWorld> physics;
   std::unique_ptr<engine::ui::UiSystem> ui;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace app {
@@ -17,6 +18,7 @@ void registerAllTypes() {
   if (done) return;
   done = true;
   engine::registerCoreTypes();
+  engine::registerPhysicsTypes();
   engine::registerUiTypes();
   StandardAssets::registerTypes();
   level::registerTypes();
