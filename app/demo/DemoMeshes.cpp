@@ -45,8 +45,9 @@ DemoMeshes make() {
   m.sidewalk = compose({part(PrimitiveShape::Box, {140, 0.16f, 2.4f}, {0, 0, 0}, {0.78f, 0.76f, 0.72f, 1})});
   MeshPart crate = part(PrimitiveShape::RoundedBox, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, {1, 1, 1, 1});
   crate.radius = 0.08f;
-  crate.segments = 2;
-  m.box = compose({crate});
+  crate.segments = 1;
+  m.crate = compose({crate});
+  m.box = compose({part(PrimitiveShape::Box, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, {1, 1, 1, 1})});
   m.barrel = compose({part(PrimitiveShape::Cylinder, {0.7f, 1.0f, 0.7f}, {0, 0, 0}, {0.2f, 0.55f, 0.85f, 1}),
                       part(PrimitiveShape::Cylinder, {0.74f, 0.08f, 0.74f}, {0, 0.25f, 0}, {0.85f, 0.85f, 0.9f, 1}),
                       part(PrimitiveShape::Cylinder, {0.74f, 0.08f, 0.74f}, {0, -0.25f, 0}, {0.85f, 0.85f, 0.9f, 1})});
@@ -60,15 +61,20 @@ DemoMeshes make() {
   m.buildings = {building({7, 9, 6}, {0.95f, 0.85f, 0.62f, 1}, {0.75f, 0.42f, 0.3f, 1}),
                  building({6, 13, 6}, {0.72f, 0.82f, 0.92f, 1}, {0.4f, 0.45f, 0.55f, 1}),
                  building({7, 7, 6}, {0.95f, 0.7f, 0.7f, 1}, {0.55f, 0.35f, 0.35f, 1})};
-  m.wheel = compose({part(PrimitiveShape::Cylinder, {0.7f, 0.3f, 0.7f}, {0, 0, 0}, {0.15f, 0.15f, 0.17f, 1}),
-                     part(PrimitiveShape::Cylinder, {0.36f, 0.32f, 0.36f}, {0, 0, 0}, {0.8f, 0.8f, 0.82f, 1})});
+  MeshPart tyre = part(PrimitiveShape::Cylinder, {0.7f, 0.3f, 0.7f}, {0, 0, 0}, {0.15f, 0.15f, 0.17f, 1});
+  MeshPart hub = part(PrimitiveShape::Cylinder, {0.36f, 0.32f, 0.36f}, {0, 0, 0}, {0.8f, 0.8f, 0.82f, 1});
+  tyre.segments = 12;
+  hub.segments = 8;
+  m.wheel = compose({tyre, hub});
 
   // A car body with a crumpled front as blend shape 0; the material tints the white parts.
   engine::MeshDesc car;
   MeshPart body = part(PrimitiveShape::RoundedBox, {1.9f, 0.7f, 4.0f}, {0, 0.65f, 0}, {1, 1, 1, 1});
   body.radius = 0.22f;
+  body.segments = 2;
   MeshPart cabin = part(PrimitiveShape::RoundedBox, {1.6f, 0.6f, 2.0f}, {0, 1.25f, -0.3f}, {0.92f, 0.95f, 1.0f, 1});
   cabin.radius = 0.18f;
+  cabin.segments = 2;
   car.parts = {body, cabin,
                part(PrimitiveShape::Box, {1.62f, 0.42f, 1.7f}, {0, 1.27f, -0.3f}, {0.22f, 0.28f, 0.36f, 1}),
                part(PrimitiveShape::Box, {0.4f, 0.16f, 0.06f}, {-0.6f, 0.75f, 2.0f}, {1.0f, 0.95f, 0.7f, 1}),

@@ -8,7 +8,7 @@
 namespace app {
 
 struct DemoMeshes {
-  engine::MeshPtr ground, road, laneMark, sidewalk, box, barrel, trafficCone, hydrant, tree, wheel, carBody;
+  engine::MeshPtr ground, road, laneMark, sidewalk, crate, box, barrel, trafficCone, hydrant, tree, wheel, carBody;
   std::vector<engine::MeshPtr> buildings;
   std::vector<engine::Color> boxColors, carColors;
 };

@@ -122,12 +122,15 @@ engine::ParticleSystem& addBurst(engine::Engine& e) {
   return ps;
 }
 
+// Flat things on the ground throw no shadow worth its cost.
+void flat(SceneObject& o) { o.getComponent<engine::MeshRenderer>()->castShadows = false; }
+
 void addStreet(engine::Engine& e, const DemoMeshes& m) {
-  meshObject(e, "Ground", m.ground, {0, 0, 0});
-  meshObject(e, "Road", m.road, {0, 0.01f, 0});
-  for (int i = -8; i <= 8; ++i) meshObject(e, "Lane mark", m.laneMark, {static_cast<float>(i) * 4.0f, 0.02f, 0});
-  meshObject(e, "Sidewalk", m.sidewalk, {0, 0.08f, 5.2f});
-  meshObject(e, "Sidewalk", m.sidewalk, {0, 0.08f, -5.2f});
+  flat(meshObject(e, "Ground", m.ground, {0, 0, 0}));
+  flat(meshObject(e, "Road", m.road, {0, 0.01f, 0}));
+  for (int i = -8; i <= 8; ++i) flat(meshObject(e, "Lane mark", m.laneMark, {static_cast<float>(i) * 4.0f, 0.02f, 0}));
+  flat(meshObject(e, "Sidewalk", m.sidewalk, {0, 0.08f, 5.2f}));
+  flat(meshObject(e, "Sidewalk", m.sidewalk, {0, 0.08f, -5.2f}));
   const struct {
     glm::vec3 pos;
     int mesh;
@@ -140,11 +143,11 @@ void addStreet(engine::Engine& e, const DemoMeshes& m) {
 }
 
 void addBoxes(engine::Engine& e, const DemoMeshes& m, int count) {
-  // The first few sit on the road and sidewalk; the rest fill a grid around the street.
+  // The first few crates sit on the road and sidewalk; plain boxes fill a grid around the street.
   for (int i = 0; i < count; ++i) {
     glm::vec3 pos;
     if (i < 6) {
-      const glm::vec3 near[6] = {{-4, 0.4f, -1}, {-3.2f, 0.4f, 1.5f}, {0.5f, 0.4f, -4.4f}, {2, 0.4f, 1.8f}, {-1, 1.2f, -1}, {4.5f, 0.4f, 4.6f}};
+      const glm::vec3 near[6] = {{-4, 0.4f, -1}, {-3.2f, 0.4f, 1.5f}, {0.5f, 0.4f, -4.4f}, {2, 0.4f, 1.8f}, {-4, 1.2f, -1}, {4.5f, 0.4f, 4.6f}};
       pos = near[i];
     } else {
       int k = i - 6;
@@ -152,7 +155,7 @@ void addBoxes(engine::Engine& e, const DemoMeshes& m, int count) {
       float z = row < 2 ? -7.0f - 2.0f * static_cast<float>(row) : 7.0f + 2.0f * static_cast<float>(row - 2);
       pos = {-12.0f + 2.0f * static_cast<float>(col), 0.4f, z};
     }
-    auto& r = *meshObject(e, "Box", m.box, pos, {0, static_cast<float>(i * 37 % 90), 0}).getComponent<engine::MeshRenderer>();
+    auto& r = *meshObject(e, "Box", i < 6 ? m.crate : m.box, pos, {0, static_cast<float>(i * 37 % 90), 0}).getComponent<engine::MeshRenderer>();
     r.material.color = m.boxColors[static_cast<size_t>(i) % m.boxColors.size()];
   }
 }
@@ -166,13 +169,13 @@ bool buildDemoScene(engine::Engine& e, const DemoSceneOptions& options) {
   SceneObject& env = e.createObject("Environment");
   env.addComponent<engine::Environment>();
   SceneObject& sun = e.createObject("Sun");
-  sun.transform().setRotation(engine::eulerRotation({52, -35, 0}));
+  sun.transform().setRotation(engine::eulerRotation({40, -40, 0}));
   sun.addComponent<engine::DirectionalLight>();
 
   SceneObject& cam = e.createObject("Main Camera");
   cam.setTag("MainCamera");
-  cam.transform().setPosition({0, 17, -17});
-  cam.transform().setRotation(engine::eulerRotation({42, 0, 0}));
+  cam.transform().setPosition({0, 13, -19});
+  cam.transform().setRotation(engine::eulerRotation({30, 0, 0}));
   cam.addComponent<engine::Camera>().fieldOfView = 60;
 
   addStreet(e, m);

@@ -10,10 +10,10 @@
 namespace engine {
 
 namespace {
-GLuint compile(const char* name, GLenum type, bool desktop, const char* source) {
+GLuint compile(const char* name, GLenum type, bool desktop, const char* defines, const char* source) {
   GLuint s = glCreateShader(type);
-  const char* parts[] = {shaders::shaderHeader(desktop), source};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {shaders::shaderHeader(desktop), defines, source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -35,9 +35,10 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::build(const char* name, bool desktop, const char* vertexSource, const char* fragmentSource) {
-  GLuint vs = compile(name, GL_VERTEX_SHADER, desktop, vertexSource);
-  GLuint fs = compile(name, GL_FRAGMENT_SHADER, desktop, fragmentSource);
+bool GlProgram::build(const char* name, bool desktop, const char* vertexSource, const char* fragmentSource,
+                      const char* defines) {
+  GLuint vs = compile(name, GL_VERTEX_SHADER, desktop, defines, vertexSource);
+  GLuint fs = compile(name, GL_FRAGMENT_SHADER, desktop, defines, fragmentSource);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

@@ -17,8 +17,10 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  // Compiles and links; on failure logs the compiler's message under `name` and returns false.
-  bool build(const char* name, bool desktop, const char* vertexSource, const char* fragmentSource);
+  // Compiles and links, with `defines` ("#define X 1\n" lines) ahead of both sources; on failure
+  // logs the compiler's message under `name` and returns false.
+  bool build(const char* name, bool desktop, const char* vertexSource, const char* fragmentSource,
+             const char* defines = "");
   void use() const { glUseProgram(id_); }
   GLuint id() const { return id_; }
 

@@ -16,8 +16,8 @@ class DirectionalLight : public Component {
   glm::vec4 color{1.0f, 0.97f, 0.9f, 1.0f};
   float intensity = 1.0f;
   bool shadows = true;
-  float shadowStrength = 0.6f;   // 0: no darkening, 1: only ambient light in shadow
-  float shadowDistance = 60.0f;  // metres in front of the camera that the shadow covers
+  float shadowStrength = 0.75f;   // 0: no darkening, 1: only ambient light in shadow
+  float shadowDistance = 45.0f;  // metres in front of the camera that the shadow covers
 
   static void describe(Fields<DirectionalLight>& f) {
     f("color", &DirectionalLight::color)("intensity", &DirectionalLight::intensity)("shadows", &DirectionalLight::shadows)(
@@ -39,8 +39,8 @@ class Environment : public Component {
   glm::vec4 skyTop{0.36f, 0.62f, 0.95f, 1.0f};
   glm::vec4 skyHorizon{0.80f, 0.90f, 1.0f, 1.0f};
   glm::vec4 skyBottom{0.62f, 0.68f, 0.74f, 1.0f};  // below the horizon
-  glm::vec4 ambientSky{0.62f, 0.70f, 0.82f, 1.0f};
-  glm::vec4 ambientGround{0.42f, 0.38f, 0.34f, 1.0f};
+  glm::vec4 ambientSky{0.55f, 0.62f, 0.74f, 1.0f};
+  glm::vec4 ambientGround{0.40f, 0.36f, 0.32f, 1.0f};
   float ambientIntensity = 1.0f;
   bool fog = true;
   glm::vec4 fogColor{0.80f, 0.90f, 1.0f, 1.0f};

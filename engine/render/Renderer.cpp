@@ -36,13 +36,19 @@ struct BatchKeyHash {
   }
 };
 
+struct SortedInstance {
+  float depth;
+  InstanceData data;
+};
+
 // Instances of one mesh with one texture: a single draw call in each pass.
 struct Batch {
   MeshPtr mesh;  // cleared when the batch empties, so gone meshes can be freed
   TexturePtr texture;
   bool receiveShadows = true;
-  std::vector<InstanceData> instances;
+  std::vector<SortedInstance> instances;
   std::vector<InstanceData> shadowInstances;
+  float nearest = 0;                    // view depth of the nearest instance
   size_t offset = 0, shadowOffset = 0;  // bytes into the instance buffer
 };
 
@@ -76,7 +82,7 @@ struct Renderer::Impl {
   std::string description;
   int width = 0, height = 0;
 
-  GlProgram lit, depth, sky;
+  GlProgram lit, litTextured, depth, sky;
   GpuMeshes meshes;
   TextureCache textures;
   RenderTargets targets;
@@ -89,6 +95,7 @@ struct Renderer::Impl {
 
   std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
   std::vector<Batch> batches;
+  std::vector<size_t> order;  // batches with instances this frame, nearest first
   std::vector<std::uint8_t> upload;
   std::vector<RenderOverlay*> overlays;
   RenderStats stats;
@@ -113,6 +120,7 @@ struct Renderer::Impl {
     }
     using namespace shaders;
     if (!lit.build("lit", desktop, kLitVertex, kLitFragment) ||
+        !litTextured.build("lit textured", desktop, kLitVertex, kLitFragment, "#define TEXTURED 1\n") ||
         !depth.build("depth", desktop, kDepthVertex, kDepthFragment) ||
         !sky.build("sky", desktop, kSkyVertex, kSkyFragment) || !particles.create(desktop))
       return false;
@@ -147,7 +155,7 @@ struct Renderer::Impl {
     return b;
   }
 
-  void gather(const FrustumPlanes& view, bool shadows) {
+  void gather(const FrustumPlanes& view, const FrustumPlanes* light, glm::vec3 camPos, glm::vec3 camForward) {
     for (Batch& b : batches) {
       b.instances.clear();
       b.shadowInstances.clear();
@@ -161,31 +169,43 @@ struct Renderer::Impl {
                               glm::length(glm::vec3(model[2]))});
       float radius = glm::length(bounds.extents()) * scale;
       bool visible = sphereVisible(view, center, radius);
-      bool casts = shadows && r->castShadows;
+      bool casts = light && r->castShadows && sphereVisible(*light, center, radius);
       if (!visible) ++stats.culled;
       if (!visible && !casts) continue;
       Batch& b = batchFor(*r);
       InstanceData d;
       fillInstance(d, model, *r);
-      if (visible) b.instances.push_back(d);
+      if (visible) b.instances.push_back({glm::dot(center - camPos, camForward) - radius, d});
       if (casts) b.shadowInstances.push_back(d);
     }
-    // Lay every instance out in one buffer, uploaded once.
-    upload.clear();
-    for (Batch& b : batches) {
+    // Near to far, within each batch and between batches: hidden fragments fail the depth test
+    // before they are shaded.
+    order.clear();
+    for (size_t i = 0; i < batches.size(); ++i) {
+      Batch& b = batches[i];
       if (b.instances.empty() && b.shadowInstances.empty()) {
         b.mesh.reset();
         b.texture.reset();
         continue;
       }
+      std::sort(b.instances.begin(), b.instances.end(),
+                [](const SortedInstance& x, const SortedInstance& y) { return x.depth < y.depth; });
+      b.nearest = b.instances.empty() ? 0.0f : b.instances.front().depth;
+      order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return batches[x].nearest < batches[y].nearest; });
+    // Lay every instance out in one buffer, uploaded once.
+    upload.clear();
+    for (size_t i : order) {
+      Batch& b = batches[i];
       b.offset = upload.size();
-      auto append = [&](const std::vector<InstanceData>& v) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.data());
-        upload.insert(upload.end(), bytes, bytes + v.size() * sizeof(InstanceData));
-      };
-      append(b.instances);
+      for (const SortedInstance& si : b.instances) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&si.data);
+        upload.insert(upload.end(), bytes, bytes + sizeof(InstanceData));
+      }
       b.shadowOffset = upload.size();
-      append(b.shadowInstances);
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(b.shadowInstances.data());
+      upload.insert(upload.end(), bytes, bytes + b.shadowInstances.size() * sizeof(InstanceData));
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     if (upload.size() > instanceCapacity) {
@@ -196,23 +216,48 @@ struct Renderer::Impl {
   }
 
   void drawBatches(bool shadowPass) {
-    for (Batch& b : batches) {
-      const auto& list = shadowPass ? b.shadowInstances : b.instances;
-      if (list.empty()) continue;
+    GlProgram* current = nullptr;
+    for (size_t i : order) {
+      Batch& b = batches[i];
+      size_t count = shadowPass ? b.shadowInstances.size() : b.instances.size();
+      if (count == 0) continue;
       const GpuMesh& g = meshes.get(b.mesh);
       glBindVertexArray(g.vertexArray);
       GpuMeshes::bindInstances(instanceBuffer, shadowPass ? b.shadowOffset : b.offset);
       if (!shadowPass) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures.get(b.texture));
-        lit.set("uShadowStrength", b.receiveShadows ? currentShadowStrength : 0.0f);
+        GlProgram* program = b.texture ? &litTextured : &lit;
+        if (program != current) {
+          program->use();
+          current = program;
+        }
+        if (b.texture) {
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, textures.get(b.texture));
+        }
+        program->set("uShadowStrength", b.receiveShadows ? currentShadowStrength : 0.0f);
       }
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
       ++stats.drawCalls;
-      if (shadowPass) stats.shadowInstances += static_cast<int>(list.size());
-      else stats.instances += static_cast<int>(list.size());
+      if (shadowPass) stats.shadowInstances += static_cast<int>(count);
+      else stats.instances += static_cast<int>(count);
     }
     glBindVertexArray(0);
+  }
+
+  void setLitUniforms(GlProgram& p, const glm::mat4& viewProj, const glm::mat4& lightViewProj, glm::vec3 lightTravel,
+                      glm::vec3 lightColor, const Environment& env, glm::vec3 camPos, const FogParams& fog) {
+    p.use();
+    p.set("uViewProj", viewProj);
+    p.set("uLightViewProj", lightViewProj);
+    p.set("uLightDir", -glm::normalize(lightTravel));
+    p.set("uLightColor", lightColor);
+    p.set("uAmbientSky", rgb(env.ambientSky) * env.ambientIntensity);
+    p.set("uAmbientGround", rgb(env.ambientGround) * env.ambientIntensity);
+    p.set("uCameraPos", camPos);
+    p.set("uFogColor", fog.color);
+    p.set("uFog", fog.range);
+    p.set("uTexture", 0);
+    p.set("uShadowMap", 1);
   }
 
   float currentShadowStrength = 0.0f;
@@ -256,16 +301,21 @@ struct Renderer::Impl {
     const DirectionalLight* light = DirectionalLight::mainOf(&engine);
     glm::vec3 lightTravel = light ? light->transform().forward() : glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
     bool shadows = shadowsAvailable && light && light->shadows && light->shadowStrength > 0;
-    gather(planes, shadows);
+    glm::mat4 lightViewProj(1.0f);
+    FrustumPlanes lightPlanes;
+    if (shadows) {
+      lightViewProj = fitShadowVolume(*camera, lightTravel, light->shadowDistance, shadowMap.size());
+      extractFrustumPlanes(lightViewProj, lightPlanes);
+    }
+    glm::vec3 camPos = camera->transform().position();
+    gather(planes, shadows ? &lightPlanes : nullptr, camPos, camera->transform().forward());
 
     // The sun's depth, seen from the light.
-    glm::mat4 lightViewProj(1.0f);
     // Culling works on the winding after the eye-space flip: front faces turn clockwise.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     if (shadows) {
-      lightViewProj = fitShadowVolume(*camera, lightTravel, light->shadowDistance, shadowMap.size());
       shadowMap.begin();
       // The light's view keeps the world's handedness, so its front faces turn the other way.
       glFrontFace(GL_CCW);
@@ -281,22 +331,10 @@ struct Renderer::Impl {
     }
 
     // Lit meshes.
-    glm::vec3 camPos = camera->transform().position();
     glm::vec3 lightColor = light ? rgb(light->color) * light->intensity : glm::vec3(0.9f);
     FogParams fog{rgb(env.fogColor), {env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f}};
-    lit.use();
-    lit.set("uViewProj", viewProj);
-    lit.set("uLightViewProj", lightViewProj);
-    lit.set("uLightDir", -glm::normalize(lightTravel));
-    lit.set("uLightColor", lightColor);
-    lit.set("uAmbientSky", rgb(env.ambientSky) * env.ambientIntensity);
-    lit.set("uAmbientGround", rgb(env.ambientGround) * env.ambientIntensity);
-    lit.set("uCameraPos", camPos);
-    lit.set("uFogColor", fog.color);
-    lit.set("uFog", fog.range);
-    lit.set("uTexture", 0);
-    lit.set("uShadowMap", 1);
-    lit.set("uShadowTexel", shadowsAvailable ? 0.75f / static_cast<float>(shadowMap.size()) : 0.0f);
+    setLitUniforms(litTextured, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, fog);
+    setLitUniforms(lit, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, fog);
     currentShadowStrength = shadows ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsAvailable ? shadowMap.texture() : 0);

@@ -64,25 +64,24 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;            // start, end, on (0 or 1)
 uniform float uShadowStrength;  // 0 when this batch receives no shadow
-uniform float uShadowTexel;
 
 out vec4 fragColor;
 
 float shadowVisibility() {
   vec3 c = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  float d = c.z - 0.0015;
-  float o = uShadowTexel;
-  // Four bilinear comparisons: a soft 4 × 4 texel edge.
-  float lit = texture(uShadowMap, vec3(c.xy + vec2(-o, -o), d)) + texture(uShadowMap, vec3(c.xy + vec2(o, -o), d)) +
-              texture(uShadowMap, vec3(c.xy + vec2(-o, o), d)) + texture(uShadowMap, vec3(c.xy + vec2(o, o), d));
-  return lit * 0.25;
+  // One bilinear comparison (a 2 × 2 texel blend): software rasterisers pay for every tap.
+  return texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
 }
 
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+#ifdef TEXTURED
   vec4 albedo = vColor * texture(uTexture, vUv);
+#else
+  vec4 albedo = vColor;
+#endif
   float diffuse = max(dot(n, uLightDir), 0.0);
   float visibility = 1.0;
   if (uShadowStrength > 0.0 && diffuse > 0.0) visibility = 1.0 - uShadowStrength * (1.0 - shadowVisibility());

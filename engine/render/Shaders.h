@@ -8,7 +8,7 @@ namespace engine::shaders {
 const char* shaderHeader(bool desktop);
 
 extern const char* const kLitVertex;
-extern const char* const kLitFragment;
+extern const char* const kLitFragment;  // samples uTexture when built with TEXTURED defined
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;

@@ -38,8 +38,8 @@ glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distan
   float texel = 2.0f * radius / static_cast<float>(std::max(mapSize, 1));
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
-  // Casters up to 50 m towards the light from the slice still throw shadows into it.
-  const float behind = 50.0f;
+  // Casters up to 30 m towards the light from the slice still throw shadows into it.
+  const float behind = 30.0f;
   glm::mat4 proj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - radius - behind,
                               -lc.z + radius);
   return proj * view;
