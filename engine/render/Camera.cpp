@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -82,7 +83,8 @@ glm::mat4 Camera::projectionMatrix() const {
   float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
   float nearZ = std::max(nearClip, 1e-4f);
   float farZ = std::max(farClip, nearZ * 1.001f);
-  return glm::perspective(glm::radians(fov), aspect(), nearZ, farZ);
+  // OpenGL clip depth -1..1, whatever GLM was configured for: the planes and shaders assume it.
+  return glm::perspectiveNO(glm::radians(fov), aspect(), nearZ, farZ);
 }
 
 glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {

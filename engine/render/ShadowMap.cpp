@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
@@ -40,7 +41,7 @@ glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distan
   lc.y = std::floor(lc.y / texel) * texel;
   // Casters up to 30 m towards the light from the slice still throw shadows into it.
   const float behind = 30.0f;
-  glm::mat4 proj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - radius - behind,
+  glm::mat4 proj = glm::orthoNO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - radius - behind,
                               -lc.z + radius);
   return proj * view;
 }
