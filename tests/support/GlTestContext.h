@@ -9,9 +9,11 @@ namespace testing_support {
 
 inline engine::OffscreenGl* glContext(std::string* whyNot = nullptr) {
   static std::string why;
-  static std::unique_ptr<engine::OffscreenGl> gl = engine::OffscreenGl::create(64, 64, why);
+  // Kept for the whole process: closing the driver at exit would leave its allocations without
+  // names, and the leak checker could not tell them from ours.
+  static engine::OffscreenGl* gl = engine::OffscreenGl::create(64, 64, why).release();
   if (whyNot) *whyNot = why;
-  return gl.get();
+  return gl;
 }
 
 }  // namespace testing_support
