@@ -1,4 +1,4 @@
-// The GL driver keeps some allocations until the process ends (JIT code, thread pools); the leak
+// The GL driver and the desktop bus keep some allocations until the process ends; the leak
 // checker should report ours only. Linked into the test binaries that open a GL context.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
@@ -9,5 +9,6 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libEGL_mesa.so\n"
          "leak:libglapi.so\n"
          "leak:libX11.so\n"
-         "leak:libxcb.so\n";
+         "leak:libxcb.so\n"
+         "leak:libdbus-1.so\n";
 }
