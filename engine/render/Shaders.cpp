@@ -71,7 +71,10 @@ float shadowVisibility() {
   vec3 c = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   // One bilinear comparison (a 2 × 2 texel blend): software rasterisers pay for every tap.
-  return texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
+  float lit = texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
+  // Fade out towards the map's border so the shadow's reach shows no edge.
+  vec2 e = abs(c.xy * 2.0 - 1.0);
+  return mix(lit, 1.0, smoothstep(0.85, 1.0, max(e.x, e.y)));
 }
 
 void main() {
