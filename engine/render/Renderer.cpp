@@ -245,7 +245,8 @@ struct Renderer::Impl {
   }
 
   void setLitUniforms(GlProgram& p, const glm::mat4& viewProj, const glm::mat4& lightViewProj, glm::vec3 lightTravel,
-                      glm::vec3 lightColor, const Environment& env, glm::vec3 camPos, const FogParams& fog) {
+                      glm::vec3 lightColor, const Environment& env, glm::vec3 camPos, glm::vec3 camForward,
+                      const FogParams& fog) {
     p.use();
     p.set("uViewProj", viewProj);
     p.set("uLightViewProj", lightViewProj);
@@ -254,6 +255,7 @@ struct Renderer::Impl {
     p.set("uAmbientSky", rgb(env.ambientSky) * env.ambientIntensity);
     p.set("uAmbientGround", rgb(env.ambientGround) * env.ambientIntensity);
     p.set("uCameraPos", camPos);
+    p.set("uCameraForward", camForward);
     p.set("uFogColor", fog.color);
     p.set("uFog", fog.range);
     p.set("uTexture", 0);
@@ -333,8 +335,8 @@ struct Renderer::Impl {
     // Lit meshes.
     glm::vec3 lightColor = light ? rgb(light->color) * light->intensity : glm::vec3(0.9f);
     FogParams fog{rgb(env.fogColor), {env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f}};
-    setLitUniforms(litTextured, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, fog);
-    setLitUniforms(lit, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, fog);
+    setLitUniforms(litTextured, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, camera->transform().forward(), fog);
+    setLitUniforms(lit, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, camera->transform().forward(), fog);
     currentShadowStrength = shadows ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsAvailable ? shadowMap.texture() : 0);

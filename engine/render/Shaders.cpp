@@ -20,14 +20,23 @@ layout(location = 11) in vec4 iEmissive;
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec3 uLightDir;       // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 
-out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vEmissive;
 out vec4 vShadowPos;
+out vec3 vAmbient;
+out vec3 vDirect;   // the sun's light before shadowing
+out float vDepth;   // along the view direction: exact under interpolation, unlike distance
 
+// Light is worked out per vertex: low-poly faces are flat, so it is the same as per pixel there,
+// and software rasterisers shade every pixel of every sample.
 void main() {
   float w = iEmissive.a;
   vec3 p = aPosition + aBlendPosition * w;
@@ -36,8 +45,10 @@ void main() {
   // Inverse-transpose of rotation × scale without an inverse: divide by the squared axis scales.
   mat3 m = mat3(iModel);
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (n / s2);
-  vWorld = world.xyz;
+  vec3 normal = normalize(m * (n / s2));
+  vAmbient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+  vDirect = uLightColor * max(dot(normal, uLightDir), 0.0);
+  vDepth = dot(world.xyz - uCameraPos, uCameraForward);
   vColor = aColor * iColor;
   vUv = aUv;
   vEmissive = iEmissive.rgb;
@@ -47,20 +58,16 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vEmissive;
 in vec4 vShadowPos;
+in vec3 vAmbient;
+in vec3 vDirect;
+in float vDepth;
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDir;       // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;            // start, end, on (0 or 1)
 uniform float uShadowStrength;  // 0 when this batch receives no shadow
@@ -78,22 +85,15 @@ float shadowVisibility() {
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
 #ifdef TEXTURED
   vec4 albedo = vColor * texture(uTexture, vUv);
 #else
   vec4 albedo = vColor;
 #endif
-  float diffuse = max(dot(n, uLightDir), 0.0);
   float visibility = 1.0;
-  if (uShadowStrength > 0.0 && diffuse > 0.0) visibility = 1.0 - uShadowStrength * (1.0 - shadowVisibility());
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 color = albedo.rgb * (ambient + uLightColor * diffuse * visibility) + vEmissive;
-  if (uFog.z > 0.0) {
-    float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
+  if (uShadowStrength > 0.0 && dot(vDirect, vDirect) > 0.0) visibility = 1.0 - uShadowStrength * (1.0 - shadowVisibility());
+  vec3 color = albedo.rgb * (vAmbient + vDirect * visibility) + vEmissive;
+  if (uFog.z > 0.0) color = mix(color, uFogColor, clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
   fragColor = vec4(color, albedo.a);
 }
 )";
