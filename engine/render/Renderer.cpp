@@ -1,0 +1,442 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GpuMeshes.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleDrawer.h"
+#include "engine/render/RenderTargets.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+struct BatchKey {
+  std::uint64_t mesh;
+  std::uint64_t texture;
+  bool receiveShadows;
+  bool operator==(const BatchKey&) const = default;
+};
+struct BatchKeyHash {
+  size_t operator()(const BatchKey& k) const {
+    return std::hash<std::uint64_t>()(k.mesh * 1000003u ^ (k.texture << 1) ^ (k.receiveShadows ? 1u : 0u));
+  }
+};
+
+struct SortedInstance {
+  float depth;
+  InstanceData data;
+};
+
+// Instances of one mesh with one texture: a single draw call in each pass.
+struct Batch {
+  MeshPtr mesh;  // cleared when the batch empties, so gone meshes can be freed
+  TexturePtr texture;
+  bool receiveShadows = true;
+  std::vector<SortedInstance> instances;
+  std::vector<InstanceData> shadowInstances;
+  float nearest = 0;                    // view depth of the nearest instance
+  size_t offset = 0, shadowOffset = 0;  // bytes into the instance buffer
+};
+
+void fillInstance(InstanceData& d, const glm::mat4& model, const MeshRenderer& r) {
+  std::memcpy(d.model, glm::value_ptr(model), sizeof d.model);
+  const Material& m = r.material;
+  d.color[0] = m.color.r;
+  d.color[1] = m.color.g;
+  d.color[2] = m.color.b;
+  d.color[3] = m.color.a;
+  d.emissiveWeight[0] = m.emissive.r;
+  d.emissiveWeight[1] = m.emissive.g;
+  d.emissiveWeight[2] = m.emissive.b;
+  d.emissiveWeight[3] = r.mesh->blendShapeCount() > 0 ? r.blendShapeWeight(0) / 100.0f : 0.0f;
+}
+
+bool sphereVisible(const FrustumPlanes& planes, glm::vec3 center, float radius) {
+  for (const Plane& p : planes)
+    if (p.signedDistance(center) < -radius) return false;
+  return true;
+}
+
+glm::vec3 rgb(glm::vec4 c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+struct Renderer::Impl {
+  Engine& engine;
+  RendererSettings settings;
+  bool desktop = true;
+  std::string description;
+  int width = 0, height = 0;
+
+  GlProgram lit, litTextured, depth, sky;
+  GpuMeshes meshes;
+  TextureCache textures;
+  RenderTargets targets;
+  ShadowMap shadowMap;
+  bool shadowsAvailable = false;
+  ParticleDrawer particles;
+  GLuint emptyVertexArray = 0;
+  GLuint instanceBuffer = 0;
+  size_t instanceCapacity = 0;
+
+  std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
+  std::vector<Batch> batches;
+  std::vector<size_t> order;  // batches with instances this frame, nearest first
+  std::vector<std::uint8_t> upload;
+  std::vector<RenderOverlay*> overlays;
+  RenderStats stats;
+  long frames = 0;
+  Environment defaults;  // used when the scene has none
+
+  explicit Impl(Engine& e) : engine(e) {}
+  ~Impl() {
+    if (emptyVertexArray) glDeleteVertexArrays(1, &emptyVertexArray);
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+  }
+
+  bool init(int w, int h) {
+    desktop = epoxy_is_desktop_gl();
+    int version = epoxy_gl_version();
+    const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    description = std::string(ver ? ver : "?") + " / " + (renderer ? renderer : "?");
+    if (version < (desktop ? 33 : 30)) {
+      log::error("renderer: needs OpenGL 3.3 or OpenGL ES 3.0, the context offers " + description);
+      return false;
+    }
+    using namespace shaders;
+    if (!lit.build("lit", desktop, kLitVertex, kLitFragment) ||
+        !litTextured.build("lit textured", desktop, kLitVertex, kLitFragment, "#define TEXTURED 1\n") ||
+        !depth.build("depth", desktop, kDepthVertex, kDepthFragment) ||
+        !sky.build("sky", desktop, kSkyVertex, kSkyFragment) || !particles.create(desktop))
+      return false;
+    glGenVertexArrays(1, &emptyVertexArray);
+    glGenBuffers(1, &instanceBuffer);
+    textures.init();
+    if (settings.shadowMapSize > 0) shadowsAvailable = shadowMap.create(std::clamp(settings.shadowMapSize, 64, 8192));
+    resize(w, h);
+    return true;
+  }
+
+  void resize(int w, int h) {
+    width = std::max(1, w);
+    height = std::max(1, h);
+    targets.create(width, height, settings.msaaSamples);
+  }
+
+  Batch& batchFor(const MeshRenderer& r) {
+    const TexturePtr& tex = r.material.texture;
+    BatchKey key{r.mesh->id(), tex ? tex->id() : 0, r.receiveShadows};
+    auto it = batchIndex.find(key);
+    if (it == batchIndex.end()) {
+      it = batchIndex.emplace(key, batches.size()).first;
+      batches.emplace_back();
+    }
+    Batch& b = batches[it->second];
+    if (!b.mesh) {
+      b.mesh = r.mesh;
+      b.texture = tex;
+      b.receiveShadows = r.receiveShadows;
+    }
+    return b;
+  }
+
+  void gather(const FrustumPlanes& view, const FrustumPlanes* light, glm::vec3 camPos, glm::vec3 camForward) {
+    for (Batch& b : batches) {
+      b.instances.clear();
+      b.shadowInstances.clear();
+    }
+    for (const MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+      if (r->object().engine() != &engine || !r->mesh || r->mesh->indices().empty()) continue;
+      glm::mat4 model = r->transform().localToWorld();
+      const Bounds& bounds = r->mesh->bounds();
+      glm::vec3 center = glm::vec3(model * glm::vec4(bounds.center(), 1.0f));
+      float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                              glm::length(glm::vec3(model[2]))});
+      float radius = glm::length(bounds.extents()) * scale;
+      bool visible = sphereVisible(view, center, radius);
+      bool casts = light && r->castShadows && sphereVisible(*light, center, radius);
+      if (!visible) ++stats.culled;
+      if (!visible && !casts) continue;
+      Batch& b = batchFor(*r);
+      InstanceData d;
+      fillInstance(d, model, *r);
+      if (visible) b.instances.push_back({glm::dot(center - camPos, camForward) - radius, d});
+      if (casts) b.shadowInstances.push_back(d);
+    }
+    // Near to far, within each batch and between batches: hidden fragments fail the depth test
+    // before they are shaded.
+    order.clear();
+    for (size_t i = 0; i < batches.size(); ++i) {
+      Batch& b = batches[i];
+      if (b.instances.empty() && b.shadowInstances.empty()) {
+        b.mesh.reset();
+        b.texture.reset();
+        continue;
+      }
+      std::sort(b.instances.begin(), b.instances.end(),
+                [](const SortedInstance& x, const SortedInstance& y) { return x.depth < y.depth; });
+      b.nearest = b.instances.empty() ? 0.0f : b.instances.front().depth;
+      order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return batches[x].nearest < batches[y].nearest; });
+    // Lay every instance out in one buffer, uploaded once.
+    upload.clear();
+    for (size_t i : order) {
+      Batch& b = batches[i];
+      b.offset = upload.size();
+      for (const SortedInstance& si : b.instances) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&si.data);
+        upload.insert(upload.end(), bytes, bytes + sizeof(InstanceData));
+      }
+      b.shadowOffset = upload.size();
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(b.shadowInstances.data());
+      upload.insert(upload.end(), bytes, bytes + b.shadowInstances.size() * sizeof(InstanceData));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    if (upload.size() > instanceCapacity) {
+      instanceCapacity = upload.size() * 3 / 2 + 4096;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (!upload.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size()), upload.data());
+  }
+
+  void drawBatches(bool shadowPass) {
+    GlProgram* current = nullptr;
+    for (size_t i : order) {
+      Batch& b = batches[i];
+      size_t count = shadowPass ? b.shadowInstances.size() : b.instances.size();
+      if (count == 0) continue;
+      const GpuMesh& g = meshes.get(b.mesh);
+      glBindVertexArray(g.vertexArray);
+      GpuMeshes::bindInstances(instanceBuffer, shadowPass ? b.shadowOffset : b.offset);
+      if (!shadowPass) {
+        GlProgram* program = b.texture ? &litTextured : &lit;
+        if (program != current) {
+          program->use();
+          current = program;
+        }
+        if (b.texture) {
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, textures.get(b.texture));
+        }
+        program->set("uShadowStrength", b.receiveShadows ? currentShadowStrength : 0.0f);
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+      ++stats.drawCalls;
+      if (shadowPass) stats.shadowInstances += static_cast<int>(count);
+      else stats.instances += static_cast<int>(count);
+    }
+    glBindVertexArray(0);
+  }
+
+  void setLitUniforms(GlProgram& p, const glm::mat4& viewProj, const glm::mat4& lightViewProj, glm::vec3 lightTravel,
+                      glm::vec3 lightColor, const Environment& env, glm::vec3 camPos, glm::vec3 camForward,
+                      const FogParams& fog) {
+    p.use();
+    p.set("uViewProj", viewProj);
+    p.set("uLightViewProj", lightViewProj);
+    p.set("uLightDir", -glm::normalize(lightTravel));
+    p.set("uLightColor", lightColor);
+    p.set("uAmbientSky", rgb(env.ambientSky) * env.ambientIntensity);
+    p.set("uAmbientGround", rgb(env.ambientGround) * env.ambientIntensity);
+    p.set("uCameraPos", camPos);
+    p.set("uCameraForward", camForward);
+    p.set("uFogColor", fog.color);
+    p.set("uFog", fog.range);
+    p.set("uTexture", 0);
+    p.set("uShadowMap", 1);
+  }
+
+  float currentShadowStrength = 0.0f;
+
+  void drawOverlays(const Camera* camera) {
+    if (overlays.empty()) return;
+    OverlayContext ctx;
+    ctx.viewportWidth = width;
+    ctx.viewportHeight = height;
+    if (camera) {
+      ctx.view = camera->viewMatrix();
+      ctx.projection = camera->projectionMatrix();
+    }
+    for (size_t i = 0; i < overlays.size(); ++i) overlays[i]->drawOverlay(ctx);
+  }
+
+  void render() {
+    stats = {};
+    ++frames;
+    const Camera* camera = Camera::mainOf(&engine);
+    const Environment* envPtr = Environment::mainOf(&engine);
+    const Environment& env = envPtr ? *envPtr : defaults;
+
+    targets.bindForDrawing();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) {
+      drawOverlays(nullptr);
+      finish();
+      return;
+    }
+
+    glm::mat4 view = camera->viewMatrix();
+    glm::mat4 viewProj = camera->projectionMatrix() * view;
+    FrustumPlanes planes;
+    extractFrustumPlanes(viewProj, planes);
+    const DirectionalLight* light = DirectionalLight::mainOf(&engine);
+    glm::vec3 lightTravel = light ? light->transform().forward() : glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
+    bool shadows = shadowsAvailable && light && light->shadows && light->shadowStrength > 0;
+    glm::mat4 lightViewProj(1.0f);
+    FrustumPlanes lightPlanes;
+    if (shadows) {
+      lightViewProj = fitShadowVolume(*camera, lightTravel, light->shadowDistance, shadowMap.size());
+      extractFrustumPlanes(lightViewProj, lightPlanes);
+    }
+    glm::vec3 camPos = camera->transform().position();
+    gather(planes, shadows ? &lightPlanes : nullptr, camPos, camera->transform().forward());
+
+    // The sun's depth, seen from the light.
+    // Culling works on the winding after the eye-space flip: front faces turn clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    if (shadows) {
+      shadowMap.begin();
+      // The light's view keeps the world's handedness, so its front faces turn the other way.
+      glFrontFace(GL_CCW);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.5f, 3.0f);
+      depth.use();
+      depth.set("uLightViewProj", lightViewProj);
+      glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);
+      drawBatches(true);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glFrontFace(GL_CW);
+      targets.bindForDrawing();
+    }
+
+    // Lit meshes.
+    glm::vec3 lightColor = light ? rgb(light->color) * light->intensity : glm::vec3(0.9f);
+    FogParams fog{rgb(env.fogColor), {env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f}};
+    setLitUniforms(litTextured, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, camera->transform().forward(), fog);
+    setLitUniforms(lit, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, camera->transform().forward(), fog);
+    currentShadowStrength = shadows ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsAvailable ? shadowMap.texture() : 0);
+    glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);
+    glVertexAttrib3f(shaders::kBlendNormal, 0, 0, 0);
+    drawBatches(false);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // The sky fills what no mesh covered.
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    sky.use();
+    sky.set("uInvViewProj", glm::inverse(viewProj));
+    sky.set("uCameraPos", camPos);
+    sky.set("uSkyTop", rgb(env.skyTop));
+    sky.set("uSkyHorizon", rgb(env.skyHorizon));
+    sky.set("uSkyBottom", rgb(env.skyBottom));
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    ++stats.drawCalls;
+
+    glm::mat4 camWorld = glm::inverse(view);
+    stats.particles = particles.draw(engine, viewProj, camPos, glm::vec3(camWorld[0]), glm::vec3(camWorld[1]), fog);
+    if (stats.particles > 0) ++stats.drawCalls;
+
+    glDisable(GL_DEPTH_TEST);
+    drawOverlays(camera);
+    finish();
+    // Now and then free the GPU copies of meshes and textures nothing uses any more.
+    if (frames % 600 == 0) {
+      meshes.collect();
+      textures.collect();
+    }
+  }
+
+  void finish() {
+    glUseProgram(0);
+    targets.resolve();
+    if (settings.presentToWindow) targets.present(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::create(Engine& engine, int widthPx, int heightPx, RendererSettings settings) {
+  auto impl = std::make_unique<Impl>(engine);
+  impl->settings = settings;
+  if (!impl->init(widthPx, heightPx)) return nullptr;
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::renderFrame() { impl_->render(); }
+void Renderer::resize(int w, int h) {
+  if (w != impl_->width || h != impl_->height) impl_->resize(w, h);
+}
+int Renderer::width() const { return impl_->width; }
+int Renderer::height() const { return impl_->height; }
+const RenderStats& Renderer::lastFrameStats() const { return impl_->stats; }
+const std::string& Renderer::glDescription() const { return impl_->description; }
+
+void Renderer::addOverlay(RenderOverlay* overlay) {
+  if (overlay && std::find(impl_->overlays.begin(), impl_->overlays.end(), overlay) == impl_->overlays.end())
+    impl_->overlays.push_back(overlay);
+}
+
+void Renderer::removeOverlay(RenderOverlay* overlay) { std::erase(impl_->overlays, overlay); }
+
+std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) {
+  width = impl_->targets.width();
+  height = impl_->targets.height();
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->targets.resolvedFramebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL reads bottom row first.
+  size_t row = static_cast<size_t>(width) * 4;
+  std::vector<std::uint8_t> swap(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = pixels.data() + static_cast<size_t>(y) * row;
+    std::uint8_t* b = pixels.data() + static_cast<size_t>(height - 1 - y) * row;
+    std::memcpy(swap.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, swap.data(), row);
+  }
+  return pixels;
+}
+
+bool Renderer::writePng(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> pixels = readPixels(w, h);
+  return engine::writePng(path, w, h, pixels);
+}
+
+}  // namespace engine

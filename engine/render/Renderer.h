@@ -1,0 +1,78 @@
+#pragma once
+// The OpenGL renderer: draws the 3D scene through the main camera (instanced meshes with a sun,
+// its shadow, hemisphere ambient light and fog; the sky; particles), then the registered overlays,
+// into an offscreen (multisampled) frame that is shown in the window and read for screenshots.
+// Create it once a GL 3.3 core (or ES 3.0) context is current; use it on that context only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+struct OverlayContext {
+  int viewportWidth = 0;
+  int viewportHeight = 0;
+  glm::mat4 view{1.0f};        // the main camera's, for world-space interfaces
+  glm::mat4 projection{1.0f};
+};
+
+// Something drawn over the 3D scene (the interface canvas), in registration order.
+class RenderOverlay {
+ public:
+  virtual ~RenderOverlay() = default;
+  virtual void drawOverlay(const OverlayContext& context) = 0;
+};
+
+struct RendererSettings {
+  int msaaSamples = 4;         // 0 or 1: none
+  int shadowMapSize = 2048;    // 0: no shadows
+  bool presentToWindow = true; // copy each frame to the default framebuffer
+};
+
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;        // meshes drawn in the main pass
+  int culled = 0;           // meshes outside the view
+  int shadowInstances = 0;
+  int particles = 0;
+};
+
+class Renderer : public FrameRenderer {
+ public:
+  // Null, with the reason logged, when the context is too old or a shader does not build.
+  static std::unique_ptr<Renderer> create(Engine& engine, int widthPx, int heightPx, RendererSettings settings = {});
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void renderFrame() override;
+  void resize(int widthPx, int heightPx);
+  int width() const;
+  int height() const;
+
+  void addOverlay(RenderOverlay* overlay);
+  void removeOverlay(RenderOverlay* overlay);
+
+  // The last frame, RGBA, top row first.
+  std::vector<std::uint8_t> readPixels(int& width, int& height);
+  // Writes the last frame as a PNG; false (logged) when it cannot.
+  bool writePng(const std::string& path);
+
+  const RenderStats& lastFrameStats() const;
+  const std::string& glDescription() const;  // version and renderer of the context
+
+ private:
+  struct Impl;
+  explicit Renderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes RGBA pixels (top row first) as a PNG; false (logged) when it cannot.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+#include "engine/render/Renderer.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "engine/math/MathUtil.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshParts.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 160, kH = 160;
+
+struct Rgb {
+  float r, g, b;
+  float sum() const { return r + g + b; }
+};
+
+// A small scene seen from (0, 6, -8) looking at the origin, rendered offscreen.
+class RendererTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    PILEUP_REQUIRE_GL();
+    world.engine.screen().width = kW;
+    world.engine.screen().height = kH;
+    SceneObject& cam = world.engine.createObject("Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 6, -8});
+    cam.transform().setRotation(eulerRotation({36.87f, 0, 0}));
+    camera = &cam.addComponent<Camera>();
+    env = &world.engine.createObject("Environment").addComponent<Environment>();
+    env->fog = false;
+    RendererSettings s;
+    s.presentToWindow = false;
+    renderer = Renderer::create(world.engine, kW, kH, s);
+    ASSERT_TRUE(renderer);
+    world.engine.setRenderer(renderer.get());
+  }
+
+  MeshRenderer& addMesh(MeshPtr mesh, glm::vec3 pos, glm::vec4 color = glm::vec4(1)) {
+    auto& r = world.engine.createObject("Mesh").addComponent<MeshRenderer>();
+    r.transform().setPosition(pos);
+    r.mesh = std::move(mesh);
+    r.material.color = color;
+    return r;
+  }
+  DirectionalLight& addSun(glm::vec3 travel) {
+    auto& l = world.engine.createObject("Sun").addComponent<DirectionalLight>();
+    l.transform().setRotation(lookRotation(travel));
+    return l;
+  }
+  void render() {
+    world.runFrame();
+    pixels = renderer->readPixels(width, height);
+  }
+  Rgb at(int x, int yFromTop) const {
+    const std::uint8_t* p = &pixels[(static_cast<size_t>(yFromTop) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+  }
+  // The pixel where a world point appears.
+  Rgb atWorld(glm::vec3 p) const {
+    glm::vec3 s = camera->worldToScreenPoint(p);
+    return at(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+  }
+
+  testing_support::TestWorld world;
+  Camera* camera = nullptr;
+  Environment* env = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+TEST_F(RendererTest, DrawsLitColouredMeshesAndTheirShadow) {
+  addSun({1, -2, 0});
+  addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1}).transform().setLocalScale({20, 1, 20});
+  addMesh(primitiveMesh(PrimitiveShape::Box), {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});
+  render();
+  ASSERT_EQ(width, kW);
+  ASSERT_EQ(height, kH);
+  Rgb box = atWorld({0, 1.0f, 0});  // its top face, lit from above
+  EXPECT_GT(box.r, box.g + 0.3f);
+  EXPECT_GT(box.r, box.b + 0.3f);
+  // The box throws its shadow towards +x: ground there is darker than open ground.
+  Rgb shadowed = atWorld({0.8f, 0, 0});
+  Rgb open = atWorld({-2.5f, 0, 0});
+  EXPECT_LT(shadowed.sum(), open.sum() * 0.8f) << shadowed.sum() << " vs " << open.sum();
+  // The front face, edge-on to the sun, gets only ambient light: darker than the top.
+  Rgb front = atWorld({0, 0.4f, -0.5f});
+  EXPECT_LT(front.r, box.r - 0.2f);
+}
+
+TEST_F(RendererTest, SkyGradientFillsWhatNoMeshCovers) {
+  camera->transform().setRotation(eulerRotation({0, 0, 0}));  // level: half sky, half below the horizon
+  env->skyTop = {0, 0, 1, 1};
+  env->skyHorizon = {1, 1, 1, 1};
+  env->skyBottom = {0, 1, 0, 1};
+  render();
+  Rgb top = at(kW / 2, 0), middle = at(kW / 2, kH / 2 - 2), bottom = at(kW / 2, kH - 1);
+  EXPECT_GT(top.b, top.r + 0.3f);
+  EXPECT_GT(middle.sum(), 2.6f);
+  EXPECT_GT(bottom.g, bottom.r + 0.3f);
+}
+
+TEST_F(RendererTest, BlendShapeWeightMovesTheMeshOnTheGpu) {
+  addSun({0, -1, 0.2f});
+  MeshBuilder b;
+  b.box({1, 1, 1});
+  auto mesh = std::make_shared<Mesh>(b.buildMesh());
+  std::vector<glm::vec3> raised;
+  for (const Vertex& v : mesh->vertices()) raised.push_back(v.position + glm::vec3(2.5f, 0, 0));
+  mesh->addBlendShape("aside", raised);
+  MeshRenderer& r = addMesh(mesh, {0, 0.5f, 0}, {0, 0, 0, 1});
+  render();
+  Rgb origin = atWorld({0, 0.5f, 0}), aside = atWorld({2.5f, 0.5f, 0});
+  EXPECT_LT(origin.sum(), 0.1f);
+  EXPECT_GT(aside.sum(), 0.5f);
+  r.setBlendShapeWeight(0, 100);
+  render();
+  origin = atWorld({0, 0.5f, 0});
+  aside = atWorld({2.5f, 0.5f, 0});
+  EXPECT_GT(origin.sum(), 0.5f);
+  EXPECT_LT(aside.sum(), 0.1f);
+}
+
+TEST_F(RendererTest, IdenticalMeshesShareOneDrawAndHiddenOnesAreCulled) {
+  for (int i = 0; i < 40; ++i) addMesh(primitiveMesh(PrimitiveShape::Box), {static_cast<float>(i % 8) - 4, 0.5f, static_cast<float>(i / 8)});
+  addMesh(primitiveMesh(PrimitiveShape::Box), {0, 0, -30});  // behind the camera
+  render();
+  const RenderStats& s = renderer->lastFrameStats();
+  EXPECT_EQ(s.instances, 40);
+  EXPECT_EQ(s.culled, 1);
+  EXPECT_EQ(s.drawCalls, 2);  // the boxes and the sky
+}
+
+TEST_F(RendererTest, TexturedMaterialShowsItsTexture) {
+  auto& r = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0});
+  r.transform().setLocalScale({8, 1, 8});
+  r.material.texture = Texture::checker(64, 2, 0xff0000ffu, 0x0000ffffu);
+  render();
+  Rgb a = atWorld({-2, 0, -2}), b = atWorld({2, 0, -2});
+  EXPECT_GT(std::abs(a.r - b.r), 0.3f);
+  EXPECT_GT(std::abs(a.b - b.b), 0.3f);
+}
+
+TEST_F(RendererTest, ParticlesShowAsBillboards) {
+  env->skyTop = env->skyHorizon = env->skyBottom = {0, 0, 0, 1};
+  auto& ps = world.engine.createObject("Burst").addComponent<ParticleSystem>();
+  ps.bursts = {{0.0f, 30, 30}};
+  ps.startSpeed = {0, 0};
+  ps.gravity = 0;
+  ps.shapeRadius = 0.2f;
+  ps.startSize = {1.5f, 1.5f};
+  ps.startColor = ps.startColor2 = {1, 1, 0, 1};
+  ps.colorOverLifeEnd = {1, 1, 1, 1};
+  render();
+  EXPECT_LT(atWorld({0, 0, 0}).sum(), 0.05f);
+  ps.play();
+  render();
+  EXPECT_EQ(renderer->lastFrameStats().particles, 30);
+  Rgb c = atWorld({0, 0, 0});
+  EXPECT_GT(c.r, 0.8f);
+  EXPECT_LT(c.b, 0.2f);
+}
+
+class RecordingOverlay : public RenderOverlay {
+ public:
+  RecordingOverlay(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void drawOverlay(const OverlayContext& c) override {
+    log_.push_back(name_ + " " + std::to_string(c.viewportWidth) + "x" + std::to_string(c.viewportHeight));
+    last = c;
+  }
+  OverlayContext last;
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+TEST_F(RendererTest, OverlaysDrawInOrderWithTheViewportAndCamera) {
+  std::vector<std::string> log;
+  RecordingOverlay a(log, "a"), b(log, "b");
+  renderer->addOverlay(&a);
+  renderer->addOverlay(&b);
+  renderer->addOverlay(&a);  // once only
+  render();
+  renderer->removeOverlay(&a);
+  renderer->resize(80, 40);
+  render();
+  EXPECT_EQ(log, (std::vector<std::string>{"a 160x160", "b 160x160", "b 80x40"}));
+  EXPECT_EQ(width, 80);
+  EXPECT_EQ(height, 40);
+  EXPECT_EQ(b.last.view, camera->viewMatrix());
+  EXPECT_EQ(b.last.projection, camera->projectionMatrix());
+}
+
+// Paints the top half of the frame green, as an overlay would.
+class TopHalfOverlay : public RenderOverlay {
+ public:
+  void drawOverlay(const OverlayContext& c) override {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, c.viewportHeight / 2, c.viewportWidth, c.viewportHeight - c.viewportHeight / 2);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+};
+
+TEST_F(RendererTest, ReadsPixelsTopRowFirstAndWritesThemAsPng) {
+  env->skyTop = env->skyHorizon = env->skyBottom = {1, 0, 0, 1};
+  TopHalfOverlay overlay;
+  renderer->addOverlay(&overlay);
+  render();
+  EXPECT_GT(at(5, 0).g, 0.99f);
+  EXPECT_GT(at(5, kH - 1).r, 0.99f);
+  EXPECT_LT(at(5, kH - 1).g, 0.01f);
+
+  std::string path = (std::filesystem::temp_directory_path() / "pileup_render_test.png").string();
+  ASSERT_TRUE(renderer->writePng(path));
+  int w = 0, h = 0, n = 0;
+  stbi_uc* png = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(w, kW);
+  EXPECT_EQ(h, kH);
+  EXPECT_EQ(png[1], 255);  // first pixel green
+  EXPECT_EQ(png[(static_cast<size_t>(kH - 1) * kW) * 4], 255);  // last row red
+  stbi_image_free(png);
+  std::remove(path.c_str());
+  EXPECT_FALSE(renderer->writePng("/nonexistent-folder/x.png"));
+}
+
+}  // namespace
+}  // namespace engine
