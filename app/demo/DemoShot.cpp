@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   settings.msaaSamples = msaa;
   settings.shadowMapSize = shadow;
   settings.presentToWindow = present;
+  settings.adaptToSoftwareRenderer = false;  // this tool measures the settings it is given
   auto renderer = engine::Renderer::create(e, width, height, settings);
   if (!renderer) return 1;
   std::printf("%s\n", renderer->glDescription().c_str());

@@ -118,6 +118,11 @@ struct Renderer::Impl {
       log::error("renderer: needs OpenGL 3.3 or OpenGL ES 3.0, the context offers " + description);
       return false;
     }
+    if (settings.adaptToSoftwareRenderer && isSoftwareRenderer(renderer ? renderer : "")) {
+      settings.msaaSamples = 0;
+      settings.shadowMapSize = std::min(settings.shadowMapSize, 1024);
+      log::info("renderer: software rasteriser (" + description + "): no MSAA, 1024 shadow map");
+    }
     using namespace shaders;
     if (!lit.build("lit", desktop, kLitVertex, kLitFragment) ||
         !litTextured.build("lit textured", desktop, kLitVertex, kLitFragment, "#define TEXTURED 1\n") ||
@@ -388,6 +393,12 @@ struct Renderer::Impl {
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
+
+bool isSoftwareRenderer(const std::string& name) {
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
 
 std::unique_ptr<Renderer> Renderer::create(Engine& engine, int widthPx, int heightPx, RendererSettings settings) {
   auto impl = std::make_unique<Impl>(engine);

@@ -32,7 +32,13 @@ struct RendererSettings {
   int msaaSamples = 4;         // 0 or 1: none
   int shadowMapSize = 2048;    // 0: no shadows
   bool presentToWindow = true; // copy each frame to the default framebuffer
+  // On a software rasteriser (llvmpipe and the like) every pixel costs CPU time: drop MSAA and
+  // halve the shadow map there so the game stays playable. Off: the settings are kept as given.
+  bool adaptToSoftwareRenderer = true;
 };
+
+// True for the renderer names of CPU rasterisers.
+bool isSoftwareRenderer(const std::string& glRendererName);
 
 struct RenderStats {
   int drawCalls = 0;
