@@ -2,10 +2,13 @@
 
 #include <filesystem>
 
+#include "StandardAssets/RegisterTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "level/RegisterTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
+#include "engine/ui/UiTypes.h"
 
 namespace app {
 
@@ -14,6 +17,9 @@ void registerAllTypes() {
   if (done) return;
   done = true;
   engine::registerCoreTypes();
+  engine::registerUiTypes();
+  StandardAssets::registerTypes();
+  level::registerTypes();
 }
 
 std::string defaultAssetsDir() { return PILEUP_ASSETS_DIR; }

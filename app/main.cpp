@@ -3,9 +3,12 @@
 #include <filesystem>
 
 #include "app/AppOptions.h"
+#include "app/GameServices.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/RunWindowed.h"
+#include "app/SaveTool.h"
+#include "StandardAssets/PlatformServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
@@ -20,10 +23,7 @@ int main(int argc, char** argv) {
     std::printf("%s", app::usageText().c_str());
     return 0;
   }
-  if (!options->command.empty()) {
-    std::fprintf(stderr, "pileup: the save tool is not built yet\n");
-    return 2;
-  }
+  if (!options->command.empty()) return app::runSaveTool(options->command, options->dataDir);
 
   app::registerAllTypes();
   engine::Random::seed(options->seed);
@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pileup: no assets folder at %s (use --assets DIR)\n", assets.c_str());
     return 2;
   }
+  auto services = app::installGameServices(engine);
   app::addGameScenes(engine, assets);
+  StandardAssets::setPersistentDataPath(options->dataDir);
   if (!options->traceFile.empty() && !engine.trace().openFile(options->traceFile)) return 2;
 
   if (options->headless) return app::runHeadless(*options, engine);

@@ -251,7 +251,10 @@ void Engine::frame(float realDeltaSeconds) {
   time_.deltaTime = std::min(realDeltaSeconds, time_.maxGameStep) * time_.timeScale;
   time_.time += time_.deltaTime;
 
-  // 2. Input is in place. 3. First frame.
+  // 2. Input is in place: let the input stages (interface events, joystick) read it.
+  for (size_t i = 0; i < inputStages_.size(); ++i) inputStages_[i]->processInput();
+
+  // 3. First frame.
   runFirstFrames();
 
   // 4. Physics.

@@ -3,7 +3,7 @@
 //
 // One frame, in this order (Engine::frame):
 //   1. Time: real step as given; game step = min(real step, maxGameStep) × time scale.
-//   2. Input: already filled by the platform for this frame.
+//   2. Input: filled by the platform for this frame; input stages turn it into events.
 //   3. First frame: enabled components of active objects that have not started run onFirstFrame;
 //      components created during this frame start on the next one.
 //   4. Physics steps: fixed steps of game time, as many as the accumulated time allows (capped);
@@ -36,6 +36,14 @@ class PhysicsStepper {
  public:
   virtual ~PhysicsStepper() = default;
   virtual void step(float dt) = 0;
+};
+
+// Turns this frame's raw input into events (interface pointer events, the joystick) before the
+// frame's first callbacks; installed by the interface layer.
+class InputStage {
+ public:
+  virtual ~InputStage() = default;
+  virtual void processInput() = 0;
 };
 
 // Draws the frame; installed by the window.
@@ -120,6 +128,9 @@ class Engine {
   }
   void setPhysicsStepper(PhysicsStepper* p) { physics_ = p; }
   void setRenderer(FrameRenderer* r) { renderer_ = r; }
+  // Input stages run at step 2 of every frame, in the order added.
+  void addInputStage(InputStage* s) { inputStages_.push_back(s); }
+  void removeInputStage(InputStage* s) { std::erase(inputStages_, s); }
   // Called once after each physics step (a second hook for tools and tests).
   void setAfterPhysicsStep(std::function<void()> f) { afterPhysicsStep_ = std::move(f); }
 
@@ -192,6 +203,7 @@ class Engine {
   std::map<std::type_index, void*> services_;
   PhysicsStepper* physics_ = nullptr;
   FrameRenderer* renderer_ = nullptr;
+  std::vector<InputStage*> inputStages_;
   std::function<void()> afterPhysicsStep_;
 };
 

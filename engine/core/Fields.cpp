@@ -19,7 +19,8 @@ void detail::typeError(const char* expected, const Json& got) {
 void readFields(const FieldList& list, void* owner, const Json& object, LoadContext& ctx,
                 std::span<const char* const> reservedKeys) {
   for (const auto& [key, value] : object.items()) {
-    if (std::find_if(reservedKeys.begin(), reservedKeys.end(), [&](const char* r) { return key == r; }) !=
+    const std::string& name = key;
+    if (std::find_if(reservedKeys.begin(), reservedKeys.end(), [&name](const char* r) { return name == r; }) !=
         reservedKeys.end())
       continue;
     const FieldInfo* f = list.field(key);

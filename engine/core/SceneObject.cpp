@@ -74,7 +74,8 @@ void SceneObject::refreshActive() {
 }
 
 void SceneObject::becameActive() {
-  for (size_t i = 0; i < components_.size(); ++i) {
+  // Components added by a wake below wake and enable themselves when added: not again here.
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component& c = *components_[i];
     if (!activeInHierarchy_) return;
     if (c.destroyed_) continue;

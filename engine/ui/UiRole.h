@@ -1,0 +1,24 @@
+#pragma once
+// What an interface pass needs to know about a component, found once per component type: layout
+// walks every object of every canvas each frame, and a dynamic_cast per component and pass was most
+// of its time.
+#include <cstdint>
+
+namespace engine {
+class Component;
+}
+
+namespace engine::ui {
+
+enum UiRole : std::uint8_t {
+  kRoleRect = 1,      // RectTransform
+  kRoleGroup = 2,     // CanvasGroup
+  kRoleCanvas = 4,    // Canvas
+  kRoleGraphic = 8,   // Graphic and what derives from it
+  kRoleHandler = 16,  // PointerHandler
+};
+
+// The roles of a component's dynamic type (a bit set of UiRole).
+std::uint8_t uiRoles(const Component& c);
+
+}  // namespace engine::ui

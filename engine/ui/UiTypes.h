@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers every interface component type with its fields (Canvas, RectTransform, Image, Text, ...).
+void registerUiTypes();
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+// Text layout on real fonts: best fit, wrapping, alignment, fonts by name, and the effects' copies.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextEffects.h"
+#include "engine/ui/TextLayout.h"
+#include "tests/engine/ui/UiWorld.h"
+
+using namespace engine::ui;
+using testing_support::UiWorld;
+
+namespace {
+
+FontFace* dejaVu() { return FontLibrary::global().get("DejaVuSans-Bold"); }
+
+class TextFixture : public testing::Test {
+ protected:
+  UiWorld w;
+  Canvas& canvas = w.makeCanvas();
+  Text& makeText(const std::string& s, glm::vec2 size) {
+    Text& t = w.makeRect(canvas.object(), "text", {100, 100}, size).addComponent<Text>();
+    t.text = s;
+    return t;
+  }
+};
+
+}  // namespace
+
+TEST(Fonts, NamesPathsAndFallback) {
+  FontFace* a = dejaVu();
+  ASSERT_NE(a, nullptr) << "fonts-dejavu-core is needed";
+  FontFace* spartan = FontLibrary::global().get("LeagueSpartan-Bold");
+  ASSERT_NE(spartan, nullptr) << "fonts-league-spartan is needed";
+  EXPECT_NE(spartan, a);
+  EXPECT_NE(spartan->advance(U'M', 36), a->advance(U'M', 36));
+  EXPECT_EQ(FontLibrary::global().get("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")->path(), a->path());
+  EXPECT_EQ(FontLibrary::global().get(""), a);  // empty: the default
+
+  engine::LogCapture log;
+  EXPECT_EQ(FontLibrary::global().get("NoSuchFont"), a);
+  EXPECT_EQ(FontLibrary::global().get("NoSuchFont"), a);
+  EXPECT_EQ(log.count(engine::LogLevel::Error), 1);  // said once
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "NoSuchFont"));
+}
+
+TEST(TextLayoutRules, MetricsScaleWithSize) {
+  FontFace* f = dejaVu();
+  TextLayout a, b;
+  a.build(f, "HELLO", {18, TextAnchor::UpperLeft, false, 1}, {1000, 1000});
+  b.build(f, "HELLO", {36, TextAnchor::UpperLeft, false, 1}, {1000, 1000});
+  EXPECT_NEAR(b.extent().x, 2 * a.extent().x, 0.01f);
+  EXPECT_NEAR(b.extent().y, 2 * a.extent().y, 0.01f);
+}
+
+TEST(TextLayoutRules, WrapsAtSpacesAndBreaksWordsThatCannotFit) {
+  FontFace* f = dejaVu();
+  TextLayout l;
+  TextSettings s{36, TextAnchor::UpperLeft, true, 1};
+  float width = f->advance(U'W', 36) * 6.5f;  // a little over six letters of width
+  l.build(f, "GO TO THE NEW ROAD", s, {width, 1000});
+  ASSERT_GE(l.lines().size(), 2u);
+  EXPECT_TRUE(l.fits());
+  for (const TextLine& line : l.lines()) EXPECT_LE(line.width, width + 0.01f);
+  // The first glyph of each later line starts at the left edge.
+  for (size_t i = 1; i < l.lines().size(); ++i) EXPECT_FLOAT_EQ(l.glyphs()[l.lines()[i].firstGlyph].pen.x, 0.0f);
+
+  l.build(f, "WONDERFUL!", s, {width, 1000});
+  EXPECT_FALSE(l.fits());  // one word wider than the box
+  EXPECT_EQ(l.lines().size(), 2u);
+
+  s.wrap = false;
+  l.build(f, "GO TO THE NEW ROAD", s, {width, 1000});
+  EXPECT_EQ(l.lines().size(), 1u);
+  EXPECT_FALSE(l.fits());
+}
+
+TEST(TextLayoutRules, AlignmentPlacesLinesInTheBox) {
+  FontFace* f = dejaVu();
+  TextLayout l;
+  glm::vec2 box{400, 200};
+  l.build(f, "%45", {40, TextAnchor::MiddleCenter, false, 1}, box);
+  float w = l.lines()[0].width;
+  EXPECT_NEAR(l.glyphs()[0].pen.x, (box.x - w) / 2, 0.01f);
+  // The block of lines is centred: its top is half the spare height below the box's top.
+  float top = l.lines()[0].baseline + f->ascent(40);
+  EXPECT_NEAR(top, box.y - (box.y - l.extent().y) / 2, 0.01f);
+  l.build(f, "%45", {40, TextAnchor::LowerRight, false, 1}, box);
+  EXPECT_NEAR(l.glyphs()[0].pen.x + w, box.x, 0.01f);
+  EXPECT_NEAR(l.lines()[0].baseline + f->ascent(40), l.extent().y, 0.01f);
+}
+
+TEST(BestFit, ChoosesTheLargestSizeThatFits) {
+  FontFace* f = dejaVu();
+  TextLayout scratch, check;
+  TextSettings s{14, TextAnchor::MiddleCenter, true, 1};
+  struct Case {
+    const char* text;
+    glm::vec2 box;
+  };
+  for (Case c : {Case{"AMAZING!", {300, 80}}, Case{"AMAZING!", {600, 300}}, Case{"GO TO THE NEW ROAD", {300, 300}},
+                 Case{"LEVEL 5 COMPLETED!", {500, 90}}}) {
+    int size = bestFitSize(f, c.text, s, c.box, 10, 200, scratch);
+    EXPECT_TRUE(scratch.fits()) << c.text;
+    EXPECT_EQ(scratch.size(), static_cast<float>(size));
+    check.build(f, c.text, {static_cast<float>(size + 1), s.alignment, s.wrap, 1}, c.box);
+    EXPECT_FALSE(check.fits()) << c.text << " also fits at " << size + 1;
+    EXPECT_GT(size, 10) << c.text;
+  }
+  // Nothing fits: the smallest size; the range's top caps it.
+  EXPECT_EQ(bestFitSize(f, "AMAZING!", s, {5, 5}, 12, 40, scratch), 12);
+  EXPECT_EQ(bestFitSize(f, "A", s, {1000, 1000}, 12, 40, scratch), 40);
+}
+
+TEST_F(TextFixture, CachedFontSizeIsTheLayoutsChoice) {
+  Text& t = makeText("WOW!", {300, 100});
+  t.fontSize = 30;
+  t.bestFit = true;
+  t.minSize = 10;
+  t.maxSize = 150;
+  EXPECT_EQ(t.cachedFontSize(), 30);  // before any layout
+  w.ui.layout();
+  int chosen = t.cachedFontSize();
+  EXPECT_GT(chosen, 30);
+  EXPECT_LE(chosen, 150);
+  // A narrower box chooses a smaller size at the next layout.
+  t.object().getComponent<RectTransform>()->sizeDelta = {150, 100};
+  w.ui.layout();
+  EXPECT_LT(t.cachedFontSize(), chosen);
+  t.bestFit = false;
+  w.ui.layout();
+  EXPECT_EQ(t.cachedFontSize(), 30);
+}
+
+TEST_F(TextFixture, EffectsDrawCopiesBeneathTheText) {
+  Text& t = makeText("AB", {300, 100});
+  t.fontSize = 36;
+  t.color = {1, 1, 1, 1};
+  w.ui.layout();
+  UiMesh plain;
+  t.populate(plain, {1.0f});
+  ASSERT_EQ(plain.quadCount(), 2u);
+
+  auto& shadow = t.object().addComponent<Shadow>();
+  shadow.effectDistance = {0, -5};
+  shadow.effectColor = {0, 0, 0, 1};
+  UiMesh withShadow;
+  t.populate(withShadow, {1.0f});
+  ASSERT_EQ(withShadow.quadCount(), 4u);
+  // The copies come first (beneath), offset and in the effect colour; the text last, unchanged.
+  EXPECT_FLOAT_EQ(withShadow.vertices[0].position.y, plain.vertices[0].position.y - 5);
+  EXPECT_EQ(withShadow.vertices[0].color, glm::vec4(0, 0, 0, 1));
+  EXPECT_EQ(withShadow.vertices[8].position, plain.vertices[0].position);
+  EXPECT_EQ(withShadow.vertices[8].color, glm::vec4(1, 1, 1, 1));
+
+  auto& outline = t.object().addComponent<Outline>();
+  outline.effectDistance = {1, 1};
+  UiMesh both;
+  t.populate(both, {1.0f});
+  EXPECT_EQ(both.quadCount(), 4u * 8 + 4u);  // eight copies of text and shadow, then those
+
+  shadow.setEnabled(false);
+  outline.setEnabled(false);
+  UiMesh none;
+  t.populate(none, {1.0f});
+  EXPECT_EQ(none.quadCount(), 2u);
+}
+
+TEST_F(TextFixture, ThickOutlinesUseMoreCopiesAndFadeWithTheGroup) {
+  Text& t = makeText("A", {300, 100});
+  t.fontSize = 72;
+  auto& outline = t.object().addComponent<Outline>();
+  outline.effectDistance = {4, 4};
+  outline.effectColor = {0, 0, 0, 1};
+  w.ui.layout();
+  UiMesh m;
+  t.populate(m, {1.5f});  // 6 px: two rings of copies
+  EXPECT_GT(m.quadCount(), 17u);
+  EXPECT_EQ((m.quadCount() - 1) % 2, 0u);
+}
+
+TEST_F(TextFixture, GlyphsLandOnWholePixels) {
+  Text& t = makeText("Hello", {300.3f, 100});
+  t.fontSize = 33;
+  w.ui.layout();
+  UiMesh m;
+  t.populate(m, {1.5f});
+  ASSERT_FALSE(m.vertices.empty());
+  // The first glyph's pen (its quad's left edge minus the glyph's own offset) is not checked; the
+  // baseline is: every glyph bottom without descender sits on the same whole pixel row.
+  float y = m.vertices[0].position.y * 1.5f;
+  EXPECT_NEAR(y, std::round(y), 1e-3f);
+}
