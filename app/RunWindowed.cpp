@@ -117,7 +117,9 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   platform::SdlInput input;
   platform::FramePacer pacer;
   SwapControl swapControl;
-  auto frameStart = Clock::now();
+  const auto runStart = Clock::now();
+  auto frameStart = runStart;
+  long framesRun = 0;
 
   for (long frame = 1; exitCode == 0; ++frame) {
     engine.input().beginFrame();
@@ -138,6 +140,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     frameStart = now;
     engine.frame(screenshotRun ? fixedStep : realStep);
     services->afterFrame();
+    ++framesRun;
 
     if (screenshotRun && frame >= screenshotFrame) {
       exitCode = platform::writeWindowPng(options.screenshotFile, window->pixelWidth(), window->pixelHeight()) ? 0 : 1;
@@ -157,6 +160,11 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     if (!screenshotRun && !synced) pacer.wait(pacing.targetFrameRate);
   }
   engine.setRenderer(nullptr);
+  const double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+  char summary[96];
+  std::snprintf(summary, sizeof summary, "window: %ld frames in %.1f s (%.1f a second)", framesRun, seconds,
+                seconds > 0 ? static_cast<double>(framesRun) / seconds : 0.0);
+  engine::log::info(summary);
   return exitCode;
 }
 
