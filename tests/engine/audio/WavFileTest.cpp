@@ -13,6 +13,8 @@ namespace {
 struct WavBuilder {
   std::vector<std::uint8_t> bytes;
 
+  WavBuilder() { bytes.reserve(256); }  // also spares GCC 12's false overflow warnings at -O3
+
   void put16(unsigned v) { bytes.insert(bytes.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
   void put32(std::uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); }
   void tag(const char* t) { bytes.insert(bytes.end(), t, t + 4); }
