@@ -97,7 +97,10 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   auto window = platform::Window::open(settings);
   if (!window) return 1;
 
-  auto services = platform::installDesktopServices(engine, {options.dataDir});
+  platform::ServiceOptions serviceOptions;
+  serviceOptions.dataDir = options.dataDir;
+  serviceOptions.modalAlerts = !screenshotRun;  // nobody is there to answer a screenshot run's alert
+  auto services = platform::installDesktopServices(engine, serviceOptions);
   services->setAlertParent(window->handle());
   services->framePacing().targetFrameRate = options.fps;
   auto renderer = WindowRenderer::create(engine, window->pixelWidth(), window->pixelHeight());
@@ -132,7 +135,8 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     }
     if (quit) break;
     input.finishFrame(engine.input());
-    if (resized) renderer->resize(window->pixelWidth(), window->pixelHeight());
+    if (resized && window->pixelWidth() > 0 && window->pixelHeight() > 0)  // not while minimised
+      renderer->resize(window->pixelWidth(), window->pixelHeight());
     platform::updateScreen(engine.screen(), window->pixelWidth(), window->pixelHeight(), window->dpiScale(), simulatedSafeArea);
 
     auto now = Clock::now();

@@ -45,21 +45,26 @@ void PlatformServices::install() {
 }
 
 void PlatformServices::setAlertParent(SDL_Window* window) {
-  if (desktop_) static_cast<SdlAlertDialog&>(*alerts_).setParent(window);
+  if (auto* modal = dynamic_cast<SdlAlertDialog*>(alerts_.get())) modal->setParent(window);
 }
 
 void PlatformServices::afterFrame() { alerts_->present(); }
 
 std::unique_ptr<PlatformServices> installDesktopServices(Engine& engine, const ServiceOptions& options) {
   std::unique_ptr<PlatformServices> s(new PlatformServices(engine));
-  s->desktop_ = true;
   std::string folder = options.dataDir;
   if (folder.empty()) folder = DataFolder::platformFolder(options.organisation.c_str(), options.application.c_str());
   if (folder.empty()) log::warning("data folder: none available; saves last until the game closes");
   else log::info("data folder: " + folder);
   s->dataFolder_ = std::make_unique<DataFolder>(folder);
   s->haptics_ = std::make_unique<SdlHaptics>();
-  s->alerts_ = std::make_unique<SdlAlertDialog>();
+  if (options.modalAlerts) {
+    s->alerts_ = std::make_unique<SdlAlertDialog>();
+  } else {
+    auto alerts = std::make_unique<HeadlessAlertDialog>();
+    s->headlessAlerts_ = alerts.get();
+    s->alerts_ = std::move(alerts);
+  }
   s->browser_ = std::make_unique<SdlBrowser>();
   s->audio_ = openAudioDevice(engine.time());
   s->install();

@@ -25,6 +25,9 @@ struct ServiceOptions {
   std::string dataDir;  // empty: the user's data folder (desktop) or files in memory (headless)
   std::string organisation = "Pileup";
   std::string application = "Pileup";
+  // Alerts as modal message boxes; off for runs nobody watches (screenshots), whose alerts then
+  // stay open without blocking, as headless ones do.
+  bool modalAlerts = true;
 };
 
 class PlatformServices {
@@ -39,7 +42,7 @@ class PlatformServices {
   Browser& browser() { return *browser_; }
   FramePacing& framePacing() { return *framePacing_; }
   AudioDevice& audio() { return *audio_; }
-  // The headless dialog, whose answers tests and scripts give; null on the desktop.
+  // The dialog whose answers tests and scripts give (headless, or desktop without modal alerts).
   HeadlessAlertDialog* headlessAlerts() { return headlessAlerts_; }
   // The window alerts are modal to (desktop).
   void setAlertParent(SDL_Window* window);
@@ -61,7 +64,6 @@ class PlatformServices {
   std::unique_ptr<FramePacing> framePacing_;
   std::unique_ptr<AudioDevice> audio_;
   HeadlessAlertDialog* headlessAlerts_ = nullptr;
-  bool desktop_ = false;
 };
 
 // SDL and OpenAL: the user's data folder (SDL's preference path unless dataDir is given), rumble,

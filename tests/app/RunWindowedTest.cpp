@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AlertDialog.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Window.h"
 
@@ -31,6 +32,7 @@ class Player : public engine::Component {
   };
   Seen* seen = nullptr;
   long pressAt = -1, screenshotAt = -1, quitAt = -1;
+  bool showAlert = false;
 
  protected:
   void onFrame() override {
@@ -42,6 +44,12 @@ class Player : public engine::Component {
     }
     seen->hadDataFolder = e.service<engine::DataFolder>() != nullptr;
     seen->screen = e.screen();
+    if (showAlert && f == 1) {
+      auto* alerts = e.service<engine::AlertDialog>();
+      alerts->create("Question", "Nobody will answer this");
+      alerts->setPositiveButton("OK", [] {});
+      alerts->show();
+    }
     SDL_Event ev{};
     if (f == pressAt) {
       ev.type = SDL_MOUSEBUTTONDOWN;
@@ -84,7 +92,7 @@ class RunWindowed : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Scene 0 holds the player; returns the run's exit code.
-  int run(Player::Seen& seen, long pressAt = -1, long screenshotAt = -1, long quitAt = -1) {
+  int run(Player::Seen& seen, long pressAt = -1, long screenshotAt = -1, long quitAt = -1, bool showAlert = false) {
     engine::Engine engine;
     engine.addScene(0, "Test", [&](engine::Engine& e) {
       auto& p = e.createObject("player").addComponent<Player>();
@@ -92,6 +100,7 @@ class RunWindowed : public testing::Test {
       p.pressAt = pressAt;
       p.screenshotAt = screenshotAt;
       p.quitAt = quitAt;
+      p.showAlert = showAlert;
       return true;
     });
     engine::LogCapture quiet;
@@ -112,7 +121,7 @@ TEST_F(RunWindowed, AScreenshotRunWritesFrameNAndExits) {
   options_.frames = 3;
   options_.safeArea = "0,10,96,140";
   Player::Seen seen;
-  EXPECT_EQ(run(seen), 0);
+  EXPECT_EQ(run(seen, -1, -1, -1, /*showAlert=*/true), 0);  // an alert must not block the run
   EXPECT_EQ(seen.frames, 3);
   EXPECT_GT(fs::file_size(options_.screenshotFile), 0u);
   EXPECT_EQ(seen.screen.width, 96 * static_cast<int>(seen.screen.dpiScale));
