@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "StandardAssets/RegisterTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "level/RegisterTypes.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@ void registerAllTypes() {
   if (done) return;
   done = true;
   engine::registerCoreTypes();
+  engine::registerAudioTypes();
   engine::registerUiTypes();
   StandardAssets::registerTypes();
   level::registerTypes();
