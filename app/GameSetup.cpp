@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "StandardAssets/RegisterTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "level/RegisterTypes.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,7 @@ void registerAllTypes() {
   done = true;
   engine::registerCoreTypes();
   engine::registerPhysicsTypes();
+  engine::registerAudioTypes();
   engine::registerUiTypes();
   StandardAssets::registerTypes();
   level::registerTypes();

@@ -6,6 +6,7 @@
 #include "app/GameServices.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
+#include "app/RunWindowed.h"
 #include "app/SaveTool.h"
 #include "StandardAssets/PlatformServices.h"
 #include "engine/core/Engine.h"
@@ -38,6 +39,5 @@ int main(int argc, char** argv) {
   if (!options->traceFile.empty() && !engine.trace().openFile(options->traceFile)) return 2;
 
   if (options->headless) return app::runHeadless(*options, engine);
-  std::fprintf(stderr, "pileup: the window build is not ready yet; run with --headless\n");
-  return 2;
+  return app::runWindowed(*options, engine);
 }

@@ -24,9 +24,7 @@ void Resources::clear() {
   failed_.clear();
 }
 
-namespace {
-// Resource paths name files below the root: no absolute paths, no way out of it.
-bool safePath(std::string_view path) {
+bool isSafeRelativePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
   size_t start = 0;
   while (start <= path.size()) {
@@ -38,13 +36,12 @@ bool safePath(std::string_view path) {
   }
   return true;
 }
-}  // namespace
 
 std::string Resources::fileOf(std::string_view path) const { return root_ + "/" + std::string(path) + ".json"; }
 
 bool Resources::exists(std::string_view path) const {
   if (templates_.count(path) || assets_.count(path)) return true;
-  return safePath(path) && std::filesystem::exists(fileOf(path));
+  return isSafeRelativePath(path) && std::filesystem::exists(fileOf(path));
 }
 
 // Marks a path as being loaded so that a file that names itself, directly or not, fails cleanly.
@@ -72,7 +69,7 @@ TemplateRef Resources::loadTemplate(std::string_view path) {
     failed_.emplace(path);
     return nullptr;
   };
-  if (!safePath(path)) return failWith("resource path \"" + std::string(path) + "\" is not allowed");
+  if (!isSafeRelativePath(path)) return failWith("resource path \"" + std::string(path) + "\" is not allowed");
   ResourceLoadGuard guard(*this, path);
   if (!guard.fresh()) return failWith(std::string(path) + ": refers to itself");
   std::string file = fileOf(path);
@@ -89,7 +86,7 @@ TemplateRef Resources::loadTemplate(std::string_view path) {
 Asset* Resources::loadAsset(std::string_view path) {
   if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
   if (failed_.count(path) || templates_.count(path)) return nullptr;
-  if (!safePath(path)) {
+  if (!isSafeRelativePath(path)) {
     log::error("resource path \"" + std::string(path) + "\" is not allowed");
     failed_.emplace(path);
     return nullptr;

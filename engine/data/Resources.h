@@ -12,6 +12,9 @@
 
 namespace engine {
 
+// True for a path below a folder: relative, "/"-separated, no empty, "." or ".." parts, no "\\".
+bool isSafeRelativePath(std::string_view path);
+
 class Resources {
  public:
   static Resources& global();

@@ -1,0 +1,175 @@
+#include "app/RunWindowed.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/FramePacing.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/SafeArea.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/Window.h"
+
+namespace app {
+namespace {
+
+namespace platform = engine::platform;
+using Clock = std::chrono::steady_clock;
+
+// Stands in for engine::Renderer until engine/render joins: a sky gradient from scissored clears.
+class SkyRenderer final : public engine::FrameRenderer {
+ public:
+  static std::unique_ptr<SkyRenderer> create(engine::Engine&, int widthPx, int heightPx) {
+    auto r = std::make_unique<SkyRenderer>();
+    r->resize(widthPx, heightPx);
+    return r;
+  }
+  void resize(int widthPx, int heightPx) {
+    width_ = widthPx;
+    height_ = heightPx;
+  }
+  void renderFrame() override {
+    glViewport(0, 0, width_, height_);
+    glEnable(GL_SCISSOR_TEST);
+    const int bands = 32;
+    for (int i = 0; i < bands; ++i) {
+      float t = static_cast<float>(i) / (bands - 1);  // 0 at the bottom (horizon), 1 at the top
+      glScissor(0, height_ * i / bands, width_, height_ * (i + 1) / bands - height_ * i / bands);
+      glClearColor(0.78f - 0.38f * t, 0.88f - 0.25f * t, 0.98f - 0.05f * t, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+};
+
+// The renderer seam: becomes `using WindowRenderer = engine::Renderer;` once engine/render is in.
+using WindowRenderer = SkyRenderer;
+
+// The game's vertical sync, applied when it changes; false while the frame must be paced by sleeping.
+class SwapControl {
+ public:
+  bool apply(platform::Window& window, int vSyncCount) {
+    if (vSyncCount != applied_) {
+      applied_ = vSyncCount;
+      synced_ = window.setSwapInterval(std::max(vSyncCount, 0)) && vSyncCount > 0;
+      if (vSyncCount > 0 && !synced_) engine::log::info("window: no vertical sync here; the frame rate is paced instead");
+    }
+    return synced_;
+  }
+
+ private:
+  int applied_ = -1;
+  bool synced_ = false;
+};
+
+}  // namespace
+
+int runWindowed(const AppOptions& options, engine::Engine& engine) {
+  std::optional<engine::Rect> simulatedSafeArea;
+  if (!options.safeArea.empty()) {
+    std::string error;
+    simulatedSafeArea = platform::parseSafeArea(options.safeArea, error);
+    if (!simulatedSafeArea) {
+      std::fprintf(stderr, "pileup: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  const bool screenshotRun = !options.screenshotFile.empty();
+
+  platform::WindowSettings settings;
+  settings.title = "Pileup";
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.fitToDisplay = !screenshotRun;  // a screenshot keeps the size asked for
+  auto window = platform::Window::open(settings);
+  if (!window) return 1;
+
+  platform::ServiceOptions serviceOptions;
+  serviceOptions.dataDir = options.dataDir;
+  serviceOptions.modalAlerts = !screenshotRun;  // nobody is there to answer a screenshot run's alert
+  auto services = platform::installDesktopServices(engine, serviceOptions);
+  services->setAlertParent(window->handle());
+  services->framePacing().targetFrameRate = options.fps;
+  auto renderer = WindowRenderer::create(engine, window->pixelWidth(), window->pixelHeight());
+  if (!renderer) return 1;
+  engine.setRenderer(renderer.get());
+  platform::updateScreen(engine.screen(), window->pixelWidth(), window->pixelHeight(), window->dpiScale(), simulatedSafeArea);
+
+  int exitCode = 0;
+  if (!engine.loadSceneNow(0)) {
+    std::fprintf(stderr, "pileup: the first scene could not be loaded\n");
+    exitCode = 1;
+  }
+  // A screenshot run steps a fixed 1/fps a frame and never sleeps, so the picture does not depend
+  // on the machine's speed.
+  const long screenshotFrame = options.frames ? std::max(*options.frames, 1L) : 1;
+  const float fixedStep = 1.0f / static_cast<float>(options.fps);
+  platform::SdlInput input;
+  platform::FramePacer pacer;
+  SwapControl swapControl;
+  const auto runStart = Clock::now();
+  auto frameStart = runStart;
+  long framesRun = 0;
+
+  for (long frame = 1; exitCode == 0; ++frame) {
+    engine.input().beginFrame();
+    bool quit = false, resized = false;
+    const glm::vec2 pixels(window->pixelWidth(), window->pixelHeight());
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+      auto change = input.handle(e, engine.input(), window->dpiScale(), pixels);
+      quit |= change.quit;
+      resized |= change.resized;
+    }
+    if (quit) break;
+    input.finishFrame(engine.input());
+    if (resized && window->pixelWidth() > 0 && window->pixelHeight() > 0)  // not while minimised
+      renderer->resize(window->pixelWidth(), window->pixelHeight());
+    platform::updateScreen(engine.screen(), window->pixelWidth(), window->pixelHeight(), window->dpiScale(), simulatedSafeArea);
+
+    auto now = Clock::now();
+    float realStep = std::chrono::duration<float>(now - frameStart).count();
+    frameStart = now;
+    engine.frame(screenshotRun ? fixedStep : realStep);
+    services->afterFrame();
+    ++framesRun;
+
+    if (screenshotRun && frame >= screenshotFrame) {
+      exitCode = platform::writeWindowPng(options.screenshotFile, window->pixelWidth(), window->pixelHeight()) ? 0 : 1;
+      break;
+    }
+    if (engine.input().keyDown(engine::Key::F12)) {
+      auto& folder = services->dataFolder();
+      if (folder.inMemory()) engine::log::warning("screenshot: no data folder to write it to");
+      else platform::writeWindowPng(folder.pathOf(platform::nextScreenshotName(folder)), window->pixelWidth(), window->pixelHeight());
+    }
+    window->swap();
+    if (!screenshotRun && options.frames && frame >= *options.frames) break;
+    if (!screenshotRun && options.seconds && engine.time().time >= *options.seconds) break;
+
+    const auto& pacing = services->framePacing();
+    bool synced = swapControl.apply(*window, pacing.vSyncCount);
+    if (!screenshotRun && !synced) pacer.wait(pacing.targetFrameRate);
+  }
+  engine.setRenderer(nullptr);
+  const double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+  char summary[96];
+  std::snprintf(summary, sizeof summary, "window: %ld frames in %.1f s (%.1f a second)", framesRun, seconds,
+                seconds > 0 ? static_cast<double>(framesRun) / seconds : 0.0);
+  engine::log::info(summary);
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// Short sound effects made in code: a tone, a sweep or noise under an envelope. Layers of a clip are
+// mixed, so a crash can be a noise burst over a low thump.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+enum class Waveform { Sine, Square, Triangle, Saw, Noise };
+
+inline std::span<const char* const> enumNames(Waveform) {
+  static const char* const names[] = {"sine", "square", "triangle", "saw", "noise"};
+  return names;
+}
+
+struct ClipSynth {
+  Waveform waveform = Waveform::Sine;
+  float startHz = 440;          // pitch at the start ...
+  float endHz = 440;            // ... and at the end: a sweep, exponential, when they differ
+  float seconds = 0.25f;        // length of the layer
+  float delaySeconds = 0;       // silence before it starts (layers that follow each other)
+  float attackSeconds = 0.005f; // linear rise
+  float decayPerSecond = 8;     // exponential fall after the attack; 0 holds the level
+  float releaseSeconds = 0.03f; // linear fade at the end, so the layer never clicks
+  float volume = 0.8f;          // peak level, 0..1
+  float lowPassHz = 0;          // one-pole low-pass (for noise); 0 = off
+  std::uint32_t seed = 1;       // noise sequence; the same seed gives the same samples
+
+  static void describe(Fields<ClipSynth>& f) {
+    f("waveform", &ClipSynth::waveform)("startHz", &ClipSynth::startHz)("endHz", &ClipSynth::endHz)(
+        "seconds", &ClipSynth::seconds)("delaySeconds", &ClipSynth::delaySeconds)(
+        "attackSeconds", &ClipSynth::attackSeconds)("decayPerSecond", &ClipSynth::decayPerSecond)(
+        "releaseSeconds", &ClipSynth::releaseSeconds)("volume", &ClipSynth::volume)(
+        "lowPassHz", &ClipSynth::lowPassHz)("seed", &ClipSynth::seed);
+  }
+};
+
+inline constexpr int kSynthSampleRate = 44100;
+inline constexpr float kMaxSynthSeconds = 10;  // longer layers are cut here
+
+// Mono samples at kSynthSampleRate of the layers mixed (clipped to the 16-bit range).
+std::vector<std::int16_t> synthesize(std::span<const ClipSynth> layers);
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+
+namespace fs = std::filesystem;
+using engine::AudioClip;
+
+namespace {
+
+// A resource folder of its own, with one 8-bit WAV and clip assets pointing at things.
+class ClipResources : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::registerAudioTypes();
+    root_ = fs::temp_directory_path() / ("pileup-clip-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_ / "Sounds");
+    writeWav(root_ / "Sounds/beep.wav");
+    engine::Resources::global().setRoot(root_.string());
+  }
+  void TearDown() override {
+    engine::Resources::global().clear();
+    fs::remove_all(root_);
+  }
+  void writeAsset(const std::string& name, const std::string& json) { std::ofstream(root_ / (name + ".json")) << json; }
+  static void writeWav(const fs::path& p) {
+    const unsigned char header[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                    1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0,  // 8000 Hz, 8-bit mono
+                                    'd', 'a', 't', 'a', 4, 0, 0, 0, 128, 200, 128, 56};
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+  }
+  fs::path root_;
+};
+
+}  // namespace
+
+TEST_F(ClipResources, AClipAssetReadsItsWavFileOnFirstUse) {
+  writeAsset("Beep", R"({"type": "AudioClip", "name": "beep", "file": "Sounds/beep.wav"})");
+  auto* clip = engine::Resources::global().load<AudioClip>("Beep");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(clip->samples().empty());  // not read until needed
+  ASSERT_TRUE(clip->ensureSamples());
+  EXPECT_EQ(clip->sampleRate(), 8000);
+  EXPECT_EQ(clip->frameCount(), 4u);
+  EXPECT_FLOAT_EQ(clip->lengthSeconds(), 0.0005f);
+}
+
+TEST_F(ClipResources, AClipAssetWithoutAFileIsSynthesized) {
+  writeAsset("Crash", R"({"type": "AudioClip", "synth": [
+      {"waveform": "noise", "seconds": 0.3, "lowPassHz": 2000},
+      {"waveform": "sine", "startHz": 120, "endHz": 40, "seconds": 0.4}]})");
+  auto* clip = engine::Resources::global().load<AudioClip>("Crash");
+  ASSERT_NE(clip, nullptr);
+  ASSERT_TRUE(clip->ensureSamples());
+  EXPECT_NEAR(clip->lengthSeconds(), 0.4f, 1e-3f);
+  EXPECT_EQ(clip->name, "synth");
+}
+
+TEST_F(ClipResources, BadFilesLogOnceAndLeaveASilentClip) {
+  struct Case {
+    const char* file;
+    const char* error;
+  };
+  const Case cases[] = {{"../outside.wav", "must be a path below the resource folder"},
+                        {"/etc/passwd", "must be a path below the resource folder"},
+                        {"Sounds/missing.wav", "cannot read"},
+                        {"Beep.json", "not a RIFF WAVE"}};
+  writeAsset("Beep", R"({"type": "AudioClip"})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    AudioClip clip;
+    clip.name = "bad";
+    clip.file = c.file;
+    engine::LogCapture log;
+    EXPECT_FALSE(clip.ensureSamples());
+    EXPECT_FALSE(clip.ensureSamples());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.error));
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(clip.samples().empty());
+  }
+}
+
+TEST(AudioClip, FromAWavFileTakesItsNameFromTheFile) {
+  engine::LogCapture log;
+  EXPECT_EQ(AudioClip::fromWavFile("/nonexistent/x.wav"), nullptr);
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "/nonexistent/x.wav"));
+  auto clip = AudioClip::synthesized("tone", {});
+  EXPECT_EQ(clip->name, "tone");
+  EXPECT_FALSE(clip->ensureSamples());  // made, and empty
+}

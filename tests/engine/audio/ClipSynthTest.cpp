@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/ClipSynth.h"
+
+using engine::ClipSynth;
+using engine::kSynthSampleRate;
+using engine::synthesize;
+using engine::Waveform;
+
+namespace {
+
+int zeroCrossings(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+  int n = 0;
+  for (std::size_t i = from + 1; i < to; ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+  return n;
+}
+
+int peak(const std::vector<std::int16_t>& s) {
+  int p = 0;
+  for (auto v : s) p = std::max(p, std::abs(static_cast<int>(v)));
+  return p;
+}
+
+}  // namespace
+
+TEST(ClipSynth, LengthLevelAndEnds) {
+  const Waveform waves[] = {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw, Waveform::Noise};
+  for (Waveform w : waves) {
+    SCOPED_TRACE(engine::enumNames(w)[static_cast<int>(w)]);
+    ClipSynth s;
+    s.waveform = w;
+    s.seconds = 0.2f;
+    s.volume = 0.5f;
+    auto out = synthesize(std::span(&s, 1));
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(0.2 * kSynthSampleRate));
+    EXPECT_LE(peak(out), 16384 + 1);
+    EXPECT_GT(peak(out), 3000);
+    // Attack and release: no click at either end.
+    EXPECT_LT(std::abs(out.front()), 200);
+    EXPECT_LT(std::abs(out.back()), 200);
+  }
+}
+
+TEST(ClipSynth, ASweepMovesFromStartToEndPitch) {
+  ClipSynth s;
+  s.startHz = 200;
+  s.endHz = 800;
+  s.seconds = 1;
+  s.decayPerSecond = 0;
+  auto out = synthesize(std::span(&s, 1));
+  const std::size_t tenth = kSynthSampleRate / 10;
+  // Two crossings a period: about 40 in the first tenth of a second (near 200 Hz), 160 in the last.
+  EXPECT_NEAR(zeroCrossings(out, 0, tenth), 2 * 214 / 10, 6);
+  EXPECT_NEAR(zeroCrossings(out, out.size() - tenth, out.size()), 2 * 750 / 10, 10);
+}
+
+TEST(ClipSynth, NoiseFollowsItsSeedAndTheLowPassSmoothsIt) {
+  ClipSynth s;
+  s.waveform = Waveform::Noise;
+  s.seconds = 0.1f;
+  auto a = synthesize(std::span(&s, 1));
+  auto b = synthesize(std::span(&s, 1));
+  s.seed = 2;
+  auto c = synthesize(std::span(&s, 1));
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  s.lowPassHz = 300;
+  auto smooth = synthesize(std::span(&s, 1));
+  EXPECT_LT(zeroCrossings(smooth, 0, smooth.size()), zeroCrossings(c, 0, c.size()) / 4);
+}
+
+TEST(ClipSynth, LayersMixAndDelaysLengthen) {
+  ClipSynth thump;
+  thump.startHz = thump.endHz = 60;
+  thump.seconds = 0.3f;
+  ClipSynth hiss;
+  hiss.waveform = Waveform::Noise;
+  hiss.seconds = 0.2f;
+  hiss.delaySeconds = 0.25f;
+  hiss.volume = 1;
+  const ClipSynth layers[] = {thump, hiss};
+  auto out = synthesize(layers);
+  EXPECT_EQ(out.size(), static_cast<std::size_t>(0.45 * kSynthSampleRate));
+  EXPECT_LE(peak(out), 32767);  // clipped, not wrapped
+  // Nothing but the thump before the hiss starts.
+  auto onlyThump = synthesize(std::span(&thump, 1));
+  EXPECT_TRUE(std::equal(onlyThump.begin(), onlyThump.begin() + kSynthSampleRate / 5, out.begin()));
+}
+
+TEST(ClipSynth, NonsenseValuesGiveASafeClip) {
+  ClipSynth s;
+  s.seconds = 1e9f;
+  s.startHz = -5;
+  s.endHz = std::numeric_limits<float>::quiet_NaN();
+  s.volume = 7;
+  s.attackSeconds = -1;
+  auto out = synthesize(std::span(&s, 1));
+  EXPECT_EQ(out.size(), static_cast<std::size_t>(engine::kMaxSynthSeconds * kSynthSampleRate));
+  EXPECT_EQ(synthesize({}).size(), 0u);
+}
