@@ -3,10 +3,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/AlertDialog.h"
+#include "engine/platform/Browser.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FramePacing.h"
+#include "engine/platform/Haptics.h"
 
-// Headless stand-ins until the platform layer's services are wired in here.
+// The shell reaches the platform through the engine's services; without them (unit tests) the
+// trace and a settable alert hook stand in.
 namespace StandardAssets {
 namespace {
 std::string g_dataPath;
@@ -16,7 +23,12 @@ std::function<void(const NativeAlert&)> g_alertHook;
 }  // namespace
 
 std::string persistentDataPath() {
-  std::string dir = g_dataPath.empty() ? std::string("./data") : g_dataPath;
+  // The folder given on the command line, else the platform's (the user's data folder on desktop).
+  std::string dir = g_dataPath;
+  if (dir.empty())
+    if (engine::Engine* e = engine::Engine::current())
+      if (auto* folder = e->service<engine::DataFolder>()) dir = folder->path();
+  if (dir.empty()) dir = "./data";
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec) && !std::filesystem::create_directories(dir, ec))
     engine::log::error("SA: cannot create the data folder " + dir + ": " + ec.message());
@@ -28,6 +40,11 @@ void setPersistentDataPath(std::string dir) { g_dataPath = std::move(dir); }
 void setFramePacing(int vSyncCount, int frameRate) {
   g_vSyncCount = vSyncCount;
   g_targetFrameRate = frameRate;
+  if (engine::Engine* e = engine::Engine::current())
+    if (auto* pacing = e->service<engine::FramePacing>()) {
+      pacing->vSyncCount = vSyncCount;
+      pacing->targetFrameRate = frameRate;
+    }
 }
 
 int targetFrameRate() { return g_targetFrameRate; }
@@ -35,7 +52,11 @@ int targetFrameRate() { return g_targetFrameRate; }
 void playPlatformHaptic(HapticTypes type) {
   auto index = static_cast<size_t>(type);
   if (index >= enumNames(type).size()) return;
-  engine::trace("haptic", {{"type", enumNames(type)[index]}});
+  engine::Engine* e = engine::Engine::current();
+  auto* haptics = e ? e->service<engine::Haptics>() : nullptr;
+  // The platform's haptics trace the event themselves; without them the trace still tells.
+  if (haptics) haptics->play(static_cast<int>(type), enumNames(type)[index]);
+  else engine::trace("haptic", {{"type", enumNames(type)[index]}});
 }
 
 void showNativeAlert(std::string title, std::string message, std::string positiveText,
@@ -44,7 +65,18 @@ void showNativeAlert(std::string title, std::string message, std::string positiv
   NativeAlert alert{std::move(title),       std::move(message), std::move(positiveText), std::move(positive),
                     std::move(neutralText), std::move(neutral), std::move(dismiss)};
   engine::trace("alert", {{"title", alert.title}});
-  if (g_alertHook) g_alertHook(alert);
+  if (g_alertHook) {
+    g_alertHook(alert);
+    return;
+  }
+  engine::Engine* e = engine::Engine::current();
+  auto* dialog = e ? e->service<engine::AlertDialog>() : nullptr;
+  if (!dialog) return;  // no dialog here: the alert stays open, as an unanswered one would
+  dialog->create(alert.title, alert.message);
+  dialog->setPositiveButton(alert.positiveText, alert.positive);
+  dialog->setNeutralButton(alert.neutralText, alert.neutral);
+  dialog->setDismissAction(alert.dismiss);
+  dialog->show();
 }
 
 void setNativeAlertHook(std::function<void(const NativeAlert&)> hook) { g_alertHook = std::move(hook); }
@@ -55,7 +87,9 @@ void openBrowser(const std::string& url) {
     engine::log::error("SA: not opening \"" + url + "\": only http and https addresses are opened");
     return;
   }
-  engine::trace("browser", {{"url", url}});
+  engine::Engine* e = engine::Engine::current();
+  if (auto* browser = e ? e->service<engine::Browser>() : nullptr) browser->open(url);  // traces itself
+  else engine::trace("browser", {{"url", url}});
 }
 
 }  // namespace StandardAssets

@@ -28,6 +28,7 @@ std::string usageText() {
          "\n"
          "options:\n"
          "  --headless          run without window, GPU or audio, on a synthetic clock\n"
+         "  --demo              show the renderer's demo street instead of the game\n"
          "  --fps N             frames per second of the synthetic clock (default 60)\n"
          "  --frames N          stop after N frames\n"
          "  --seconds S         stop after S seconds\n"
@@ -76,6 +77,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       return o;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--demo") {
+      o.demo = true;
     } else if (arg == "--fps") {
       const char* v = value("a number");
       if (!v || !parseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {

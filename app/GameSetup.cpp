@@ -10,6 +10,7 @@
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace app {
@@ -21,6 +22,7 @@ void registerAllTypes() {
   engine::registerCoreTypes();
   engine::registerPhysicsTypes();
   engine::registerAudioTypes();
+  engine::registerRenderTypes();
   engine::registerUiTypes();
   StandardAssets::registerTypes();
   level::registerTypes();

@@ -6,6 +6,7 @@
 #include "app/InputScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ int runHeadless(const AppOptions& options, engine::Engine& engine) {
   if (options.frames) frames = *options.frames;
   else if (options.seconds) frames = static_cast<long>(std::ceil(*options.seconds * options.fps - 1e-9));
 
+  auto services = engine::platform::installHeadlessServices(engine, options.dataDir);
   if (!engine.loadSceneNow(0)) {
     std::fprintf(stderr, "pileup: the boot scene could not be loaded\n");
     return 1;
@@ -31,6 +33,7 @@ int runHeadless(const AppOptions& options, engine::Engine& engine) {
     engine.input().beginFrame();
     script.apply(f, engine.input());
     engine.frame(step);
+    services->afterFrame();
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/UiOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -19,6 +20,8 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -26,37 +29,7 @@ namespace {
 namespace platform = engine::platform;
 using Clock = std::chrono::steady_clock;
 
-// Stands in for engine::Renderer until engine/render joins: a sky gradient from scissored clears.
-class SkyRenderer final : public engine::FrameRenderer {
- public:
-  static std::unique_ptr<SkyRenderer> create(engine::Engine&, int widthPx, int heightPx) {
-    auto r = std::make_unique<SkyRenderer>();
-    r->resize(widthPx, heightPx);
-    return r;
-  }
-  void resize(int widthPx, int heightPx) {
-    width_ = widthPx;
-    height_ = heightPx;
-  }
-  void renderFrame() override {
-    glViewport(0, 0, width_, height_);
-    glEnable(GL_SCISSOR_TEST);
-    const int bands = 32;
-    for (int i = 0; i < bands; ++i) {
-      float t = static_cast<float>(i) / (bands - 1);  // 0 at the bottom (horizon), 1 at the top
-      glScissor(0, height_ * i / bands, width_, height_ * (i + 1) / bands - height_ * i / bands);
-      glClearColor(0.78f - 0.38f * t, 0.88f - 0.25f * t, 0.98f - 0.05f * t, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    glDisable(GL_SCISSOR_TEST);
-  }
 
- private:
-  int width_ = 0, height_ = 0;
-};
-
-// The renderer seam: becomes `using WindowRenderer = engine::Renderer;` once engine/render is in.
-using WindowRenderer = SkyRenderer;
 
 // The game's vertical sync, applied when it changes; false while the frame must be paced by sleeping.
 class SwapControl {
@@ -103,9 +76,15 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   auto services = platform::installDesktopServices(engine, serviceOptions);
   services->setAlertParent(window->handle());
   services->framePacing().targetFrameRate = options.fps;
-  auto renderer = WindowRenderer::create(engine, window->pixelWidth(), window->pixelHeight());
+  auto renderer = engine::Renderer::create(engine, window->pixelWidth(), window->pixelHeight());
   if (!renderer) return 1;
   engine.setRenderer(renderer.get());
+  // The interface is drawn over the scene; its GL objects go before the context does.
+  std::unique_ptr<UiOverlay> uiOverlay;
+  if (auto* ui = engine::ui::UiSystem::of(engine)) {
+    uiOverlay = std::make_unique<UiOverlay>(*ui);
+    renderer->addOverlay(uiOverlay.get());
+  }
   platform::updateScreen(engine.screen(), window->pixelWidth(), window->pixelHeight(), window->dpiScale(), simulatedSafeArea);
 
   int exitCode = 0;
@@ -164,6 +143,8 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     if (!screenshotRun && !synced) pacer.wait(pacing.targetFrameRate);
   }
   engine.setRenderer(nullptr);
+  if (uiOverlay) renderer->removeOverlay(uiOverlay.get());
+  uiOverlay.reset();
   const double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
   char summary[96];
   std::snprintf(summary, sizeof summary, "window: %ld frames in %.1f s (%.1f a second)", framesRun, seconds,

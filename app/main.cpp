@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "app/AppOptions.h"
 #include "app/GameServices.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/RunWindowed.h"
 #include "app/SaveTool.h"
+#include "app/demo/DemoScene.h"
 #include "StandardAssets/PlatformServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -35,6 +38,14 @@ int main(int argc, char** argv) {
   }
   auto services = app::installGameServices(engine);
   app::addGameScenes(engine, assets);
+  if (options->headless && options->dataDir.empty()) {
+    // A headless run never touches the player's own save: it gets a folder of its own.
+    std::error_code ec;
+    auto dir = std::filesystem::temp_directory_path(ec) / ("pileup-headless-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir, ec);
+    options->dataDir = dir.string();
+  }
+  if (options->demo) engine.addScene(0, "Demo", [](engine::Engine& e) { return app::buildDemoScene(e); });
   StandardAssets::setPersistentDataPath(options->dataDir);
   if (!options->traceFile.empty() && !engine.trace().openFile(options->traceFile)) return 2;
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameSetup.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
@@ -24,12 +25,8 @@ namespace testing_support {
 class ShellWorld : public TestWorld {
  public:
   explicit ShellWorld(std::string resourceRoot = "assets/resources") {
-    static const bool registered = [] {
-      StandardAssets::registerTypes();
-      level::registerTypes();
-      return true;
-    }();
-    (void)registered;
+    // The real scenes hold every kind of component: register them all, as the game does.
+    app::registerAllTypes();
     StandardAssets::SA::Hide::ResetProcessState();
     StandardAssets::setPersistentDataPath(data.path().string());
     StandardAssets::setNativeAlertHook({});
