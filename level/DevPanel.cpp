@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 
+#include "engine/ui/InputField.h"
 #include "StandardAssets/SA.h"
 
 namespace level {
@@ -38,6 +39,10 @@ void DevPanel::Call(std::string_view text) {
   }
   if (!SA::SaveData) SA::SaveData = std::make_unique<StandardAssets::SaveData>();
   SA::SaveData->level = level;
+}
+
+void DevPanel::Call() {
+  if (ipf) Call(ipf->text());
 }
 
 void DevPanel::ResetData() { SA::SaveData = std::make_unique<StandardAssets::SaveData>(); }
