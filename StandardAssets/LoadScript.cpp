@@ -1,7 +1,10 @@
 #include "StandardAssets/LoadScript.h"
 
 #include "engine/core/Engine.h"
+#include "StandardAssets/AsyncLoad.h"
 #include "StandardAssets/DirectlyLoad.h"
+#include "StandardAssets/SA.h"
+#include "StandardAssets/SettingsData.h"
 
 namespace StandardAssets {
 
@@ -37,9 +40,11 @@ void LoadScript::onWake() {
 }
 
 void LoadScript::onFirstFrame() {
-  // Only the direct loader exists so far; asynchronous settings load directly too.
+  // The loader belongs to the boot scene and goes with it.
   engine::SceneObject& loader = engine().createObject("Loader");
-  loader.addComponent<DirectlyLoad>();
+  const bool async = SA::Settings && SA::Settings->loadSettings.loadingType == SettingsData::LoadSettings::LoadingType::async;
+  if (async) loader.addComponent<AsyncLoad>();
+  else loader.addComponent<DirectlyLoad>();
 }
 
 void LoadScript::onDestroyed() {

@@ -1,31 +1,63 @@
 #pragma once
-// The game scene's panel switcher, reduced to what the game state calls: each switch is traced as
-// "panel" {"type", "on"}. Finding and showing the panel objects joins with the interface.
-#include <cstdint>
-#include <span>
+// The game scene's panel switcher. On its first frame it finds every panel of its hierarchy (inactive
+// ones too), hides them all and opens the menu; then the game state and the buttons switch them.
+// A panel is on when its object is active. Each switch that changes a panel is traced as
+// "panel" {"type", "on"}.
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "StandardAssets/PanelType.h"
 
 namespace StandardAssets {
 
-enum class PanelType : std::int32_t { menu = 0, game = 1, win = 2, lose = 3, level = 4, coins = 5, settings = 6, dev = 7 };
-
-inline std::span<const char* const> enumNames(PanelType) {
-  static const char* const names[] = {"menu", "game", "win", "lose", "level", "coins", "settings", "dev"};
-  return names;
-}
+class PanelTypeHolder;
 
 class PanelManager : public engine::Component {
  public:
   static PanelManager* manager;  // the current scene's manager; null when there is none
 
+  // Switches the first listed panel of the kind; a kind no panel carries only logs a warning.
   void Activate(PanelType panelType, bool activate = true);
+  void DisableAll();
+  void MenuPanel();
+  void GamePanel();
   void WinPanel();
   void LosePanel();
+  void SettingsPanel();
+  void DevPanel();
+  void StartGame();
+  void NextScene();
+  // Restart: ends the game state first, so no game runs on into the reloaded scene.
+  void ReloadScene();
+
+  // The panels found on the first frame, in hierarchy order.
+  const std::vector<PanelTypeHolder*>& panels() const { return allPanels; }
+
+  static void describe(engine::Fields<PanelManager>& f) {
+    f.method("MenuPanel", &PanelManager::MenuPanel)
+        .method("GamePanel", &PanelManager::GamePanel)
+        .method("WinPanel", &PanelManager::WinPanel)
+        .method("LosePanel", &PanelManager::LosePanel)
+        .method("SettingsPanel", &PanelManager::SettingsPanel)
+        .method("DevPanel", &PanelManager::DevPanel)
+        .method("DisableAll", &PanelManager::DisableAll)
+        .method("StartGame", &PanelManager::StartGame)
+        .method("NextScene", &PanelManager::NextScene)
+        .method("ReloadScene", &PanelManager::ReloadScene);
+  }
 
  protected:
   void onWake() override;
+  void onFirstFrame() override;
   void onDestroyed() override;
+
+ private:
+  void InitGameScenePanels();
+  void GetAllPanels();
+  void setPanel(PanelTypeHolder& panel, bool on);
+
+  std::vector<PanelTypeHolder*> allPanels;
 };
 
 }  // namespace StandardAssets

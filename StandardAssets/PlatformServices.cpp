@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/Haptics.h"
+#include "StandardAssets/PreferencesFile.h"
 
 // The shell reaches the platform through the engine's services; without them (unit tests) the
 // trace and a settable alert hook stand in.
@@ -20,6 +22,19 @@ std::string g_dataPath;
 int g_vSyncCount = 1;
 int g_targetFrameRate = -1;
 std::function<void(const NativeAlert&)> g_alertHook;
+Preferences g_preferences;
+
+void applySound() {
+  if (engine::Engine* e = engine::Engine::current())
+    if (auto* audio = e->service<engine::AudioDevice>()) audio->setMuted(!g_preferences.soundOn);
+}
+
+void savePreferences() {
+  const std::filesystem::path file = std::filesystem::path(persistentDataPath()) / kPreferencesFileName;
+  std::string error;
+  if (!writePreferencesFile(file, g_preferences, error))
+    engine::log::error("SA: the sound and vibration switches were not saved: " + error);
+}
 }  // namespace
 
 std::string persistentDataPath() {
@@ -50,6 +65,7 @@ void setFramePacing(int vSyncCount, int frameRate) {
 int targetFrameRate() { return g_targetFrameRate; }
 
 void playPlatformHaptic(HapticTypes type) {
+  if (!g_preferences.vibrationOn) return;
   auto index = static_cast<size_t>(type);
   if (index >= enumNames(type).size()) return;
   engine::Engine* e = engine::Engine::current();
@@ -58,6 +74,37 @@ void playPlatformHaptic(HapticTypes type) {
   if (haptics) haptics->play(static_cast<int>(type), enumNames(type)[index]);
   else engine::trace("haptic", {{"type", enumNames(type)[index]}});
 }
+
+void loadPreferences() {
+  const std::filesystem::path file = std::filesystem::path(persistentDataPath()) / kPreferencesFileName;
+  PreferencesRead read = readPreferencesFile(file);
+  if (!read.error.empty())
+    engine::log::warning("SA: " + file.string() + ": " + read.error + "; the default switches stand in");
+  g_preferences = read.preferences;
+  applySound();
+}
+
+bool soundOn() { return g_preferences.soundOn; }
+
+void setSoundOn(bool on) {
+  const bool changed = g_preferences.soundOn != on;
+  g_preferences.soundOn = on;
+  applySound();
+  if (!changed) return;
+  engine::trace("preference", {{"sound", on}});
+  savePreferences();
+}
+
+bool vibrationOn() { return g_preferences.vibrationOn; }
+
+void setVibrationOn(bool on) {
+  if (g_preferences.vibrationOn == on) return;
+  g_preferences.vibrationOn = on;
+  engine::trace("preference", {{"vibration", on}});
+  savePreferences();
+}
+
+void resetPreferences() { g_preferences = {}; }
 
 void showNativeAlert(std::string title, std::string message, std::string positiveText,
                      std::function<void()> positive, std::string neutralText, std::function<void()> neutral,

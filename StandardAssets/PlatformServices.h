@@ -1,6 +1,6 @@
 #pragma once
 // Every call the shell makes to the platform, in one place: the data folder, frame pacing, haptics,
-// the native alert dialog and the external browser.
+// the player's sound and vibration switches, the native alert dialog and the external browser.
 #include <functional>
 #include <string>
 
@@ -16,7 +16,18 @@ void setPersistentDataPath(std::string dir);
 void setFramePacing(int vSyncCount, int targetFrameRate);
 int targetFrameRate();
 
+// Plays nothing while the player has switched vibration off.
 void playPlatformHaptic(HapticTypes type);
+
+// The player's switches, remembered in "preferences.json" in the data folder (not in the save
+// record). Read once at boot; each change is written at once. Sound off mutes the audio device.
+void loadPreferences();
+bool soundOn();
+void setSoundOn(bool on);
+bool vibrationOn();
+void setVibrationOn(bool on);
+// Back to the defaults without touching the file (tests and tools that boot more than once).
+void resetPreferences();
 
 // A native alert with a positive and a neutral button; `dismiss` runs whenever it closes.
 struct NativeAlert {

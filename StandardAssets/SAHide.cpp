@@ -26,6 +26,7 @@ void SA::Hide::Initialize() {
     return;
   }
   Load();
+  loadPreferences();  // the player's sound and vibration switches, apart from the save record
   SetFrameRate();
   engine::SceneObject& boot = SA::Init->object();
   boot.addComponent<LoadScript>();
@@ -113,6 +114,7 @@ void SA::Hide::ResetProcessState() {
   savePath.clear();
   freshSettings_.reset();
   LoadScript::ResetProcessState();
+  resetPreferences();
   level::GameManager::canPlayHaptic = false;
 }
 

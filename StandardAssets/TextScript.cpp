@@ -1,0 +1,77 @@
+#include "StandardAssets/TextScript.h"
+
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextEffects.h"
+#include "StandardAssets/FontSettings.h"
+#include "StandardAssets/SA.h"
+#include "StandardAssets/TextSettingsData.h"
+
+namespace StandardAssets {
+namespace {
+
+constexpr float kDesignSize = 36.0f;  // the size the asset's effect distances are given for
+
+// The effect of exactly this type: an Outline is a kind of Shadow, but not the shadow.
+template <class Effect>
+Effect& effectOn(engine::SceneObject& o) {
+  for (const auto& c : o.components())
+    if (!c->isDestroyed() && typeid(*c) == typeid(Effect)) return static_cast<Effect&>(*c);
+  return o.addComponent<Effect>();
+}
+
+void applyEffect(engine::ui::Shadow& effect, bool on, glm::vec2 distance, glm::vec4 color, float scale) {
+  effect.setEnabled(on);
+  effect.effectDistance = distance * scale;
+  effect.effectColor = color;
+}
+
+std::string typeName(TextType type) {
+  auto index = static_cast<std::size_t>(type);
+  return index < enumNames(type).size() ? enumNames(type)[index] : std::to_string(static_cast<int>(type));
+}
+
+}  // namespace
+
+void TextScript::onWake() {
+  text = object().getComponent<engine::ui::Text>();
+  Init();
+}
+
+void TextScript::onEnabled() {
+  text = object().getComponent<engine::ui::Text>();
+  Init();
+}
+
+void TextScript::Init() {
+  if (!text) return;
+  text->fontSize = realFontSize;
+  const TextSettingsData::TextSettings* style = SA::TextSettingsData ? SA::TextSettingsData->style(textType) : nullptr;
+  if (!style) {
+    if (textType != TextType::none) engine::log::error("TextSettings null", &object());
+    return;
+  }
+  if (!style->fontSettings) {
+    engine::log::error("textSettings " + typeName(textType) + " FontSettings null", &object());
+    return;
+  }
+  if (style->fontSettings->font.empty()) {
+    engine::log::error("textSettings " + typeName(textType) + " FontSettings Font null", &object());
+    return;
+  }
+  text->font = style->fontSettings->font;
+  text->fontSize = static_cast<int>(style->fontSettings->fontScaleSize * static_cast<float>(realFontSize));
+  if (textType == TextType::b1) return;  // button texts keep the effects they carry
+
+  const float scale = static_cast<float>(text->bestFit ? text->cachedFontSize() : text->fontSize) / kDesignSize;
+  applyEffect(effectOn<engine::ui::Shadow>(object()), style->shadow, style->shadowEffectDistance,
+              style->shadowEffectColor, scale);
+  applyEffect(effectOn<engine::ui::Outline>(object()), style->outline, style->outlineEffectDistance,
+              style->outlineEffectColor, scale);
+}
+
+}  // namespace StandardAssets
