@@ -39,7 +39,7 @@ class Boot : public ::testing::Test, public testing_support::ShellWorld {
   }
 };
 
-TEST_F(Boot, TheBootObjectCarriesTheShellAndTheGameSceneLoadsAQuarterSecondLater) {
+TEST_F(Boot, TheBootObjectCarriesTheShellAndTheGameSceneLoadsAQuarterSecondAndAFadeLater) {
   addGameScenes();
   engine.loadSceneNow(0);
   ASSERT_NE(nullptr, SA::Init);
@@ -53,10 +53,13 @@ TEST_F(Boot, TheBootObjectCarriesTheShellAndTheGameSceneLoadsAQuarterSecondLater
   EXPECT_EQ(1, LoadScript::LoadOperationCount()) << "the \"Init\" hold";
 
   runFrames(14);
-  EXPECT_EQ(0, engine.activeScene().buildIndex);
+  EXPECT_TRUE(events("fade").empty() || !events("fade").back()["toBlack"].get<bool>());
   runFrame();
+  ASSERT_FALSE(events("fade").empty());
+  EXPECT_TRUE(events("fade").back()["toBlack"].get<bool>()) << "the load begins at 0.25 s: 60 frames a second";
+  runSeconds(0.5);
   EXPECT_EQ(1, engine.activeScene().buildIndex);
-  EXPECT_EQ((std::vector<long>{15}), sceneLoadFrames(1)) << "0.25 s at 60 frames a second";
+  EXPECT_EQ((std::vector<long>{37}), sceneLoadFrames(1)) << "one fade of 0.375 s later, at the end of its frame";
   EXPECT_EQ(&boot, &SA::Init->object()) << "the boot object carried over";
   EXPECT_EQ(8u, boot.components().size());
 }
@@ -68,7 +71,7 @@ TEST_F(Boot, ReloadingTheGameSceneNeverBootsAgain) {
   EXPECT_EQ(4u, initialisations) << "two kits, at the boot scene's wake and at the game scene's";
 
   SA::ReloadScene(1);
-  runFrames(2);
+  runSeconds(0.4);
   EXPECT_EQ(boot, &SA::Init->object());
   EXPECT_EQ(8u, boot->components().size());
   int bootObjects = 0;
@@ -180,8 +183,8 @@ TEST_F(PrivacyPolicy, HoldsTheGameSceneUntilAccepted) {
   EXPECT_EQ(2u, alerts.size());
   EXPECT_TRUE(SA::SaveData->privacyPolicyAccepted);
   EXPECT_TRUE(readSaveFile(data / "save.data").data.privacyPolicyAccepted);
-  runFrame();
-  EXPECT_EQ(1, engine.activeScene().buildIndex);
+  runSeconds(0.4);
+  EXPECT_EQ(1, engine.activeScene().buildIndex) << "in one fade after the acceptance";
 }
 
 TEST_F(PrivacyPolicy, AnAcceptedPolicyIsNotShownAgain) {
@@ -189,7 +192,7 @@ TEST_F(PrivacyPolicy, AnAcceptedPolicyIsNotShownAgain) {
   ASSERT_TRUE(writeSaveFile(data / "save.data", {true, 2, 0, 0}, error)) << error;
   engine.loadSceneNow(0);
   EXPECT_TRUE(alerts.empty());
-  runSeconds(0.3);
+  runSeconds(0.7);
   EXPECT_EQ(1, engine.activeScene().buildIndex);
 }
 

@@ -1,4 +1,5 @@
-// The game state: starting and ending a level, with its save, panels and level events.
+// The game state: starting and ending a level, with its save, panels and level events, in the real
+// game scene (its panel manager and panels).
 #include <filesystem>
 #include <functional>
 
@@ -15,12 +16,7 @@ using testing_support::ShellWorld;
 
 class GameState : public ::testing::Test, public ShellWorld {
  public:
-  GameState() {
-    bootIntoGame();
-    addPanelManager();
-  }
-
-  void addPanelManager() { engine.createObject("Panels").addComponent<PanelManager>(); }
+  GameState() { bootIntoGame(); }
 
   // Forget what boot and setup produced, so a test sees only what its own calls did.
   void clearRecords() {
@@ -45,6 +41,7 @@ TEST_F(GameState, FollowsTheStateTable) {
     std::vector<std::string> panels;
     std::vector<std::string> progression;
   };
+  // Only switches that change a panel are traced; a game started here has its game panel on.
   const std::vector<std::string> winPanels = {"game-", "level-", "win+"};
   const std::vector<std::string> losePanels = {"game-", "level-", "lose+"};
   const Row rows[] = {
@@ -53,7 +50,7 @@ TEST_F(GameState, FollowsTheStateTable) {
       {"start without panels", false, [] { SA::StartGame(false); }, true, 0, {}, {"levelStart_0001"}},
       {"win", true, [] { SA::EndGame(true, 0, false, true); }, false, 1, winPanels, {"levelComplete_0001"}},
       {"lose", true, [] { SA::EndGame(false, 0, false, true); }, false, 0, losePanels, {"levelFail_0001"}},
-      {"forced win while not playing", false, [] { SA::EndGame(true, 0, true, true); }, false, 1, winPanels,
+      {"forced win while not playing", false, [] { SA::EndGame(true, 0, true, true); }, false, 1, {"level-", "win+"},
        {"levelComplete_0001"}},
       {"end while not playing", false, [] { SA::EndGame(true, 0, false, true); }, false, 0, {}, {}},
       {"end without panels", true, [] { SA::EndGame(false, 0, false, false); }, false, 0, {}, {"levelFail_0001"}},
@@ -63,7 +60,8 @@ TEST_F(GameState, FollowsTheStateTable) {
     SCOPED_TRACE(row.name);
     SA::IsGame(false);
     SA::SaveData->level = 0;
-    if (row.playing) SA::StartGame(false);
+    PanelManager::manager->MenuPanel();
+    if (row.playing) SA::StartGame(true);
     clearRecords();
 
     row.call();
@@ -95,7 +93,7 @@ TEST_F(GameState, AWinIsSavedBeforeThePanelAndTheEventsReportTheLevelPlayed) {
 }
 
 TEST_F(GameState, ALoseCalledEveryFrameEndsTheGameOnce) {
-  SA::StartGame(false);
+  SA::StartGame(true);
   clearRecords();
   for (int frame = 0; frame < 90; ++frame) {
     SA::EndGame(false, 1, false, true);
@@ -111,7 +109,7 @@ TEST_F(GameState, ALoseCalledEveryFrameEndsTheGameOnce) {
 }
 
 TEST_F(GameState, TheDelayedPanelRunsOnRealTimeWhileTimeStands) {
-  SA::StartGame(false);
+  SA::StartGame(true);
   clearRecords();
   engine.time().timeScale = 0;
   SA::EndGame(true, 1, false, true);
@@ -123,18 +121,16 @@ TEST_F(GameState, TheDelayedPanelRunsOnRealTimeWhileTimeStands) {
 }
 
 TEST_F(GameState, TheDelayedPanelSwitchesThePanelsOfTheSceneLoadedMeanwhile) {
-  SA::StartGame(false);
+  SA::StartGame(true);
   SA::EndGame(true, 1, false, true);
   PanelManager* before = PanelManager::manager;
   SA::LoadScene(1);
-  runFrame();
-  EXPECT_EQ(nullptr, PanelManager::manager) << "the old scene's manager went with it";
-  addPanelManager();
+  runFrames(2);  // the new scene, and its first frame: the menu
   ASSERT_NE(nullptr, PanelManager::manager);
-  EXPECT_NE(before, PanelManager::manager);
+  EXPECT_NE(before, PanelManager::manager) << "the new scene brought its own manager";
   clearRecords();
   runSeconds(1.0);
-  EXPECT_EQ((std::vector<std::string>{"game-", "level-", "win+"}), panels());
+  EXPECT_EQ((std::vector<std::string>{"level-", "win+"}), panels()) << "the new scene's game panel was never on";
 }
 
 TEST_F(GameState, WithoutPanelManagerOrGameManagerTheCallsAreSkipped) {

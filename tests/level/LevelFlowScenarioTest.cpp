@@ -51,9 +51,9 @@ TEST_F(LevelFlow, ASavedLevelFiveSpawnsLevelSixAndAWinSavesSix) {
   ASSERT_EQ(0, tool({"save", "print"}));
   EXPECT_EQ("{\"privacyPolicyAccepted\":false,\"level\":6,\"coins\":0,\"levelStarts\":0}\n", out.str());
 
-  // The next level comes with a reload of the game scene.
+  // The next level comes with a reload of the game scene, behind a fade to black.
   SA::ReloadScene(1);
-  runFrames(2);
+  runSeconds(0.4);
   EXPECT_EQ(7, events("level_spawned").back()["levelNumber"]);
 }
 
