@@ -33,6 +33,25 @@ void PanelManager::GetAllPanels() {
   std::vector<PanelTypeHolder*> found;
   root->object().getComponentsInChildren(found, true);
   allPanels = std::move(found);
+  serials_.clear();
+  for (PanelTypeHolder* panel : allPanels) serials_.push_back(panel->serial());
+}
+
+void PanelManager::DropDestroyedPanels() {
+  size_t kept = 0;
+  for (size_t i = 0; i < allPanels.size(); ++i) {
+    if (!PanelTypeHolder::IsLive(allPanels[i], serials_[i]) || allPanels[i]->isDestroyed()) continue;
+    allPanels[kept] = allPanels[i];
+    serials_[kept] = serials_[i];
+    ++kept;
+  }
+  allPanels.resize(kept);
+  serials_.resize(kept);
+}
+
+const std::vector<PanelTypeHolder*>& PanelManager::panels() {
+  DropDestroyedPanels();
+  return allPanels;
 }
 
 void PanelManager::setPanel(PanelTypeHolder& panel, bool on) {
@@ -42,6 +61,7 @@ void PanelManager::setPanel(PanelTypeHolder& panel, bool on) {
 }
 
 void PanelManager::Activate(PanelType panelType, bool activate) {
+  DropDestroyedPanels();
   for (PanelTypeHolder* panel : allPanels) {
     if (panel->panelType != panelType) continue;
     setPanel(*panel, activate);
@@ -51,6 +71,7 @@ void PanelManager::Activate(PanelType panelType, bool activate) {
 }
 
 void PanelManager::DisableAll() {
+  DropDestroyedPanels();
   for (PanelTypeHolder* panel : allPanels) setPanel(*panel, false);
 }
 

@@ -3,6 +3,7 @@
 // ones too), hides them all and opens the menu; then the game state and the buttons switch them.
 // A panel is on when its object is active. Each switch that changes a panel is traced as
 // "panel" {"type", "on"}.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,8 +32,8 @@ class PanelManager : public engine::Component {
   // Restart: ends the game state first, so no game runs on into the reloaded scene.
   void ReloadScene();
 
-  // The panels found on the first frame, in hierarchy order.
-  const std::vector<PanelTypeHolder*>& panels() const { return allPanels; }
+  // The panels found on the first frame, in hierarchy order (destroyed ones drop out).
+  const std::vector<PanelTypeHolder*>& panels();
 
   static void describe(engine::Fields<PanelManager>& f) {
     f.method("MenuPanel", &PanelManager::MenuPanel)
@@ -56,8 +57,10 @@ class PanelManager : public engine::Component {
   void InitGameScenePanels();
   void GetAllPanels();
   void setPanel(PanelTypeHolder& panel, bool on);
+  void DropDestroyedPanels();
 
   std::vector<PanelTypeHolder*> allPanels;
+  std::vector<std::uint64_t> serials_;  // of allPanels, to tell a destroyed panel
 };
 
 }  // namespace StandardAssets
