@@ -8,7 +8,11 @@ namespace {
 constexpr float kCurveSpeed = 4.0f;  // curve units a second
 }
 
-engine::Curve AnimationPopup::BuiltInCurve() { return engine::Curve::smooth({{0.0f, 0.0f}, {0.5f, 1.1f}, {1.0f, 1.0f}}); }
+engine::Curve AnimationPopup::BuiltInCurve() {
+  // Flat at the top, so the pop peaks at 1.1 exactly at half-time; the first slope (1.5 × the
+  // straight rise) keeps the rise from going past it.
+  return engine::Curve({{0.0f, 0.0f, 0.0f, 3.3f}, {0.5f, 1.1f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+}
 
 void AnimationPopup::InstallCurve() {
   if (!ownCurve) scaleCurve = BuiltInCurve();

@@ -18,7 +18,7 @@ class AnimationPopup : public engine::Component {
   void StartPopup(bool reverse = false);
   bool running() const { return startAnimation; }
 
-  // Keys (0, 0), (0.5, 1.1), (1, 1) with smooth tangents.
+  // Keys (0, 0), (0.5, 1.1), (1, 1), smooth and peaking at the middle key.
   static engine::Curve BuiltInCurve();
 
   static void describe(engine::Fields<AnimationPopup>& f) {

@@ -18,7 +18,7 @@ std::vector<AnimationPopupList*>& AnimationPopupList::breakPoints() {
 
 void AnimationPopupList::ShowGroup(const ChildList& group) {
   for (engine::SceneObject* o : group.child) {
-    if (!o) {
+    if (!o || o->isDestroyed()) {
       engine::log::warning("SA: AnimationPopupList - Null GameObject", &object());
       continue;
     }
@@ -60,7 +60,7 @@ void AnimationPopupList::onDisabled() {
   for (ChildList& group : parentList.childList) {
     if (!onlyAnimationList && group.activated) continue;
     for (engine::SceneObject* o : group.child)
-      if (o) o->setActive(false);
+      if (o && !o->isDestroyed()) o->setActive(false);
   }
   if (onlyAnimationList) currentIndex = 0;
 }
