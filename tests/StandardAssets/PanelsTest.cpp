@@ -1,4 +1,5 @@
 // The panel manager: finding the panels, the switches by operation, two panels of one kind.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -66,27 +67,31 @@ TEST_F(Panels, TheFirstFrameFindsEveryPanelInHierarchyOrderAndOpensTheMenu) {
 
 TEST_F(Panels, EachOperationLeavesItsPanelsOn) {
   runFrame();
+  using Op = std::function<void(PanelManager&)>;
+  const Op menu = [](PanelManager& m) { m.MenuPanel(); };
+  const Op game = [](PanelManager& m) { m.GamePanel(); };
+  const Op settings = [](PanelManager& m) { m.SettingsPanel(); };
   struct Row {
     const char* name;
-    void (PanelManager::*before)();
-    void (PanelManager::*op)();
+    Op before;
+    Op op;
     std::set<std::string> on;
   };
   const Row rows[] = {
-      {"menu", nullptr, &PanelManager::MenuPanel, {"menu", "level", "coins"}},
-      {"game", nullptr, &PanelManager::GamePanel, {"game", "level", "coins"}},
-      {"win", &PanelManager::GamePanel, &PanelManager::WinPanel, {"win", "coins"}},
-      {"lose", &PanelManager::GamePanel, &PanelManager::LosePanel, {"lose", "coins"}},
-      {"settings", nullptr, &PanelManager::SettingsPanel, {"settings"}},
-      {"developer", nullptr, &PanelManager::DevPanel, {"dev"}},
-      {"settings, then menu", &PanelManager::SettingsPanel, &PanelManager::MenuPanel, {"menu", "level", "coins"}},
-      {"all off", nullptr, &PanelManager::DisableAll, {}},
+      {"menu", nullptr, menu, {"menu", "level", "coins"}},
+      {"game", nullptr, game, {"game", "level", "coins"}},
+      {"win", game, [](PanelManager& m) { m.WinPanel(); }, {"win", "coins"}},
+      {"lose", game, [](PanelManager& m) { m.LosePanel(); }, {"lose", "coins"}},
+      {"settings", nullptr, settings, {"settings"}},
+      {"developer", nullptr, [](PanelManager& m) { m.DevPanel(); }, {"dev"}},
+      {"settings, then menu", settings, menu, {"menu", "level", "coins"}},
+      {"all off", nullptr, [](PanelManager& m) { m.DisableAll(); }, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     manager->MenuPanel();
-    if (row.before) (manager->*row.before)();
-    (manager->*row.op)();
+    if (row.before) row.before(*manager);
+    row.op(*manager);
     EXPECT_EQ(row.on, on());
   }
   EXPECT_EQ(0, log.count(engine::LogLevel::Warning));
