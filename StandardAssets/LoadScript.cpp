@@ -43,8 +43,8 @@ void LoadScript::onFirstFrame() {
   // The loader belongs to the boot scene and goes with it.
   engine::SceneObject& loader = engine().createObject("Loader");
   const bool async = SA::Settings && SA::Settings->loadSettings.loadingType == SettingsData::LoadSettings::LoadingType::async;
-  if (async) loader.addComponent<AsyncLoad>();
-  else loader.addComponent<DirectlyLoad>();
+  if (async) loader.addComponent<LoadScript::AsyncLoad>();
+  else loader.addComponent<LoadScript::DirectlyLoad>();
 }
 
 void LoadScript::onDestroyed() {

@@ -10,8 +10,15 @@
 
 namespace StandardAssets {
 
+class DirectlyLoad;
+class AsyncLoad;
+
 class LoadScript : public engine::Component {
  public:
+  // The two loaders, one of which the first frame puts into the boot scene.
+  using DirectlyLoad = StandardAssets::DirectlyLoad;
+  using AsyncLoad = StandardAssets::AsyncLoad;
+
   static LoadScript* loadScript;
 
   // Adds one operation (`add`) or releases one; `debug` names the holder and is not used.
