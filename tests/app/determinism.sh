@@ -5,7 +5,7 @@ pileup="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cat > "$work/input.jsonl" <<'IN'
-{"frame": 30, "tap": [360, 900]}
+{"frame": 70, "tap": [360, 900]}
 {"frame": 40, "stick": [0.5, 1]}
 {"frame": 80, "stick": [-1, 0]}
 {"frame": 100, "release": true}
