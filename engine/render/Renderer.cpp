@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -17,6 +18,7 @@
 #include "engine/render/ParticleDrawer.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadowCulling.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/TextureCache.h"
 
@@ -160,11 +162,25 @@ struct Renderer::Impl {
     return b;
   }
 
-  void gather(const FrustumPlanes& view, const FrustumPlanes* light, glm::vec3 camPos, glm::vec3 camForward) {
+  // A mesh in front of the camera or the sun this frame.
+  struct Candidate {
+    const MeshRenderer* renderer;
+    glm::mat4 model;
+    glm::vec3 center;
+    float radius;
+    bool visible;
+    bool inLight;  // inside the shadow map's volume
+  };
+  std::vector<Candidate> candidates;
+
+  void gather(const FrustumPlanes& view, const FrustumPlanes* light, glm::vec3 lightTravel, glm::vec3 camPos,
+              glm::vec3 camForward) {
     for (Batch& b : batches) {
       b.instances.clear();
       b.shadowInstances.clear();
     }
+    candidates.clear();
+    float floorY = std::numeric_limits<float>::infinity();  // lowest visible shadow receiver
     for (const MeshRenderer* r : MeshRenderer::enabledRenderers()) {
       if (r->object().engine() != &engine || !r->mesh || r->mesh->indices().empty()) continue;
       glm::mat4 model = r->transform().localToWorld();
@@ -174,13 +190,20 @@ struct Renderer::Impl {
                               glm::length(glm::vec3(model[2]))});
       float radius = glm::length(bounds.extents()) * scale;
       bool visible = sphereVisible(view, center, radius);
-      bool casts = light && r->castShadows && sphereVisible(*light, center, radius);
       if (!visible) ++stats.culled;
-      if (!visible && !casts) continue;
-      Batch& b = batchFor(*r);
+      if (visible && r->receiveShadows) floorY = std::min(floorY, lowestPoint(model, bounds.center(), bounds.extents()));
+      bool inLight = light && r->castShadows && sphereVisible(*light, center, radius);
+      if (visible || inLight) candidates.push_back({r, model, center, radius, visible, inLight});
+    }
+    for (const Candidate& c : candidates) {
+      const MeshRenderer& r = *c.renderer;
+      // Only shadows that can land on something in view are worth drawing.
+      bool casts = c.inLight && shadowCanReachView(view, c.center, c.radius, lightTravel, floorY);
+      if (!c.visible && !casts) continue;
+      Batch& b = batchFor(r);
       InstanceData d;
-      fillInstance(d, model, *r);
-      if (visible) b.instances.push_back({glm::dot(center - camPos, camForward) - radius, d});
+      fillInstance(d, c.model, r);
+      if (c.visible) b.instances.push_back({glm::dot(c.center - camPos, camForward) - c.radius, d});
       if (casts) b.shadowInstances.push_back(d);
     }
     // Near to far, within each batch and between batches: hidden fragments fail the depth test
@@ -315,7 +338,7 @@ struct Renderer::Impl {
       extractFrustumPlanes(lightViewProj, lightPlanes);
     }
     glm::vec3 camPos = camera->transform().position();
-    gather(planes, shadows ? &lightPlanes : nullptr, camPos, camera->transform().forward());
+    gather(planes, shadows ? &lightPlanes : nullptr, glm::normalize(lightTravel), camPos, camera->transform().forward());
 
     // The sun's depth, seen from the light.
     // Culling works on the winding after the eye-space flip: front faces turn clockwise.

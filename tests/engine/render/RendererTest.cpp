@@ -101,6 +101,21 @@ TEST_F(RendererTest, DrawsLitColouredMeshesAndTheirShadow) {
   EXPECT_LT(front.r, box.r - 0.2f);
 }
 
+TEST_F(RendererTest, OffScreenCastersShadowTheViewOnlyWhenTheirShadowCanReachIt) {
+  addSun({1, -2, 0});  // shadows fall towards +x
+  MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+  ground.transform().setLocalScale({30, 1, 30});
+  ground.castShadows = false;
+  addMesh(primitiveMesh(PrimitiveShape::Box), {-8, 10, 0});  // above and left of the view; its shadow lands near x = -3
+  addMesh(primitiveMesh(PrimitiveShape::Box), {8, 10, 0});   // right of the view; its shadow falls further right
+  render();
+  const RenderStats& s = renderer->lastFrameStats();
+  EXPECT_EQ(s.instances, 1);
+  EXPECT_EQ(s.shadowInstances, 1);
+  Rgb shadowed = atWorld({-3, 0, 0}), open = atWorld({-3, 0, -2.5f});
+  EXPECT_LT(shadowed.sum(), open.sum() * 0.8f) << shadowed.sum() << " vs " << open.sum();
+}
+
 TEST_F(RendererTest, SkyGradientFillsWhatNoMeshCovers) {
   camera->transform().setRotation(eulerRotation({0, 0, 0}));  // level: half sky, half below the horizon
   env->skyTop = {0, 0, 1, 1};
