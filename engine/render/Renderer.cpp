@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
@@ -84,7 +85,10 @@ struct Renderer::Impl {
   std::string description;
   int width = 0, height = 0;
 
-  GlProgram lit, litTextured, depth, sky;
+  // Mesh programs by kind: textured (1) and shadowed (2) or not.
+  enum LitVariant { kPlain = 0, kTextured = 1, kShadowed = 2 };
+  GlProgram lit[4];
+  GlProgram depth, sky;
   GpuMeshes meshes;
   TextureCache textures;
   RenderTargets targets;
@@ -126,8 +130,11 @@ struct Renderer::Impl {
       log::info("renderer: software rasteriser (" + description + "): no MSAA, 1024 shadow map");
     }
     using namespace shaders;
-    if (!lit.build("lit", desktop, kLitVertex, kLitFragment) ||
-        !litTextured.build("lit textured", desktop, kLitVertex, kLitFragment, "#define TEXTURED 1\n") ||
+    if (!lit[kPlain].build("lit", desktop, kLitVertex, kLitFragment) ||
+        !lit[kTextured].build("lit textured", desktop, kLitVertex, kLitFragment, "#define TEXTURED 1\n") ||
+        !lit[kShadowed].build("lit shadowed", desktop, kLitVertex, kLitFragment, "#define SHADOWED 1\n") ||
+        !lit[kTextured | kShadowed].build("lit textured shadowed", desktop, kLitVertex, kLitFragment,
+                                          "#define TEXTURED 1\n#define SHADOWED 1\n") ||
         !depth.build("depth", desktop, kDepthVertex, kDepthFragment) ||
         !sky.build("sky", desktop, kSkyVertex, kSkyFragment) || !particles.create(desktop))
       return false;
@@ -253,7 +260,8 @@ struct Renderer::Impl {
       glBindVertexArray(g.vertexArray);
       GpuMeshes::bindInstances(instanceBuffer, shadowPass ? b.shadowOffset : b.offset);
       if (!shadowPass) {
-        GlProgram* program = b.texture ? &litTextured : &lit;
+        int variant = (b.texture ? kTextured : kPlain) | (b.receiveShadows && shadowsOn ? kShadowed : kPlain);
+        GlProgram* program = &lit[variant];
         if (program != current) {
           program->use();
           current = program;
@@ -262,7 +270,6 @@ struct Renderer::Impl {
           glActiveTexture(GL_TEXTURE0);
           glBindTexture(GL_TEXTURE_2D, textures.get(b.texture));
         }
-        program->set("uShadowStrength", b.receiveShadows ? currentShadowStrength : 0.0f);
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
       ++stats.drawCalls;
@@ -272,25 +279,38 @@ struct Renderer::Impl {
     glBindVertexArray(0);
   }
 
-  void setLitUniforms(GlProgram& p, const glm::mat4& viewProj, const glm::mat4& lightViewProj, glm::vec3 lightTravel,
-                      glm::vec3 lightColor, const Environment& env, glm::vec3 camPos, glm::vec3 camForward,
-                      const FogParams& fog) {
+  // What every mesh program reads this frame.
+  struct LitFrame {
+    glm::mat4 viewProj{1.0f};
+    glm::mat4 shadowMatrix{1.0f};
+    glm::vec3 lightTravel{0.0f, -1.0f, 0.0f};
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 camPos{0.0f}, camForward{0.0f, 0.0f, 1.0f};
+    float shadowStrength = 0.0f;
+    float shadowDistance = 0.0f;
+  };
+
+  void setLitUniforms(GlProgram& p, const LitFrame& f, const Environment& env, const FogParams& fog) {
     p.use();
-    p.set("uViewProj", viewProj);
-    p.set("uLightViewProj", lightViewProj);
-    p.set("uLightDir", -glm::normalize(lightTravel));
-    p.set("uLightColor", lightColor);
+    p.set("uViewProj", f.viewProj);
+    p.set("uShadowMatrix", f.shadowMatrix);
+    p.set("uLightDir", -glm::normalize(f.lightTravel));
+    p.set("uLightColor", f.lightColor);
     p.set("uAmbientSky", rgb(env.ambientSky) * env.ambientIntensity);
     p.set("uAmbientGround", rgb(env.ambientGround) * env.ambientIntensity);
-    p.set("uCameraPos", camPos);
-    p.set("uCameraForward", camForward);
+    p.set("uCameraPos", f.camPos);
+    p.set("uCameraForward", f.camForward);
     p.set("uFogColor", fog.color);
-    p.set("uFog", fog.range);
+    // Fog as scale and offset of the view depth, capped at 0 when off.
+    float fogScale = 1.0f / std::max(fog.range.y - fog.range.x, 0.001f);
+    p.set("uFog", glm::vec3(fogScale, -fog.range.x * fogScale, fog.range.z > 0 ? 1.0f : 0.0f));
+    p.set("uShadowStrength", f.shadowStrength);
+    p.set("uShadowFade", glm::vec2(0.0f));
     p.set("uTexture", 0);
     p.set("uShadowMap", 1);
   }
 
-  float currentShadowStrength = 0.0f;
+  bool shadowsOn = false;  // this frame
 
   void drawOverlays(const Camera* camera) {
     if (overlays.empty()) return;
@@ -363,9 +383,18 @@ struct Renderer::Impl {
     // Lit meshes.
     glm::vec3 lightColor = light ? rgb(light->color) * light->intensity : glm::vec3(0.9f);
     FogParams fog{rgb(env.fogColor), {env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f}};
-    setLitUniforms(litTextured, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, camera->transform().forward(), fog);
-    setLitUniforms(lit, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, camera->transform().forward(), fog);
-    currentShadowStrength = shadows ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    LitFrame lf;
+    lf.viewProj = viewProj;
+    // Light clip space (-1..1) to texture coordinates and depth (0..1).
+    lf.shadowMatrix =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProj;
+    lf.lightTravel = lightTravel;
+    lf.lightColor = lightColor;
+    lf.camPos = camPos;
+    lf.camForward = camera->transform().forward();
+    shadowsOn = shadows;
+    lf.shadowStrength = shadowsOn ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    for (GlProgram& p : lit) setLitUniforms(p, lf, env, fog);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsAvailable ? shadowMap.texture() : 0);
     glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);

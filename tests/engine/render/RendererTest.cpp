@@ -116,6 +116,43 @@ TEST_F(RendererTest, OffScreenCastersShadowTheViewOnlyWhenTheirShadowCanReachIt)
   EXPECT_LT(shadowed.sum(), open.sum() * 0.8f) << shadowed.sum() << " vs " << open.sum();
 }
 
+TEST_F(RendererTest, ReceiversCanOptOutOfShadowsTexturedOnesIncluded) {
+  addSun({1, -2, 0});
+  MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1});
+  ground.transform().setLocalScale({20, 1, 20});
+  addMesh(primitiveMesh(PrimitiveShape::Box), {0, 0.5f, 0});
+  for (bool textured : {false, true}) {
+    ground.material.texture = textured ? Texture::checker(8, 2, 0xffffffffu, 0xffffffffu) : nullptr;
+    ground.receiveShadows = true;
+    render();
+    Rgb shadowed = atWorld({0.8f, 0, 0}), open = atWorld({-2.5f, 0, 0});
+    EXPECT_LT(shadowed.sum(), open.sum() * 0.8f) << "textured " << textured;
+    ground.receiveShadows = false;
+    render();
+    shadowed = atWorld({0.8f, 0, 0});
+    open = atWorld({-2.5f, 0, 0});
+    EXPECT_NEAR(shadowed.sum(), open.sum(), 0.03f) << "textured " << textured;
+  }
+}
+
+TEST_F(RendererTest, FogTurnsFarSurfacesIntoTheFogColour) {
+  addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1}).transform().setLocalScale({60, 1, 60});
+  env->fog = true;
+  env->fogColor = {1, 0, 0, 1};
+  env->fogStart = 5;
+  env->fogEnd = 15;
+  render();
+  Rgb nearest = at(kW / 2, kH - 1), far = atWorld({0, 0, 14});  // about 5.6 and 17 m deep
+  EXPECT_GT(far.r, 0.97f);
+  EXPECT_LT(far.g, 0.03f);
+  EXPECT_LT(nearest.r - nearest.g, 0.15f);
+  EXPECT_GT(nearest.g, 0.3f);
+  env->fog = false;
+  render();
+  far = atWorld({0, 0, 14});
+  EXPECT_LT(std::abs(far.r - far.g), 0.05f);
+}
+
 TEST_F(RendererTest, SkyGradientFillsWhatNoMeshCovers) {
   camera->transform().setRotation(eulerRotation({0, 0, 0}));  // level: half sky, half below the horizon
   env->skyTop = {0, 0, 1, 1};
