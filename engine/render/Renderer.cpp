@@ -51,7 +51,7 @@ struct Batch {
   bool receiveShadows = true;
   std::vector<SortedInstance> instances;
   std::vector<InstanceData> shadowInstances;
-  float nearest = 0;                    // view depth of the nearest instance
+  float nearest = 0;                    // view depth of the nearest instance's centre
   size_t offset = 0, shadowOffset = 0;  // bytes into the instance buffer
 };
 
@@ -210,11 +210,12 @@ struct Renderer::Impl {
       Batch& b = batchFor(r);
       InstanceData d;
       fillInstance(d, c.model, r);
-      if (c.visible) b.instances.push_back({glm::dot(c.center - camPos, camForward) - c.radius, d});
+      if (c.visible) b.instances.push_back({glm::dot(c.center - camPos, camForward), d});
       if (casts) b.shadowInstances.push_back(d);
     }
     // Near to far, within each batch and between batches: hidden fragments fail the depth test
-    // before they are shaded.
+    // before they are shaded. Ordered by the centre's depth, not the bounds' nearest point, so that
+    // the ground comes after what stands on it and not first.
     order.clear();
     for (size_t i = 0; i < batches.size(); ++i) {
       Batch& b = batches[i];
