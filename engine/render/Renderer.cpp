@@ -149,7 +149,7 @@ struct Renderer::Impl {
   void resize(int w, int h) {
     width = std::max(1, w);
     height = std::max(1, h);
-    targets.create(width, height, settings.msaaSamples);
+    targets.create(width, height, settings.msaaSamples, settings.presentToWindow);
   }
 
   Batch& batchFor(const MeshRenderer& r) {
@@ -439,7 +439,7 @@ struct Renderer::Impl {
   void finish() {
     glUseProgram(0);
     targets.resolve();
-    if (settings.presentToWindow) targets.present(width, height);
+    targets.present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 };

@@ -292,5 +292,45 @@ TEST_F(RendererTest, ReadsPixelsTopRowFirstAndWritesThemAsPng) {
   EXPECT_FALSE(renderer->writePng("/nonexistent-folder/x.png"));
 }
 
+// Shown in the window: the frame is in the window's framebuffer (drawn there or copied there),
+// with or without MSAA, and still read back for screenshots.
+TEST(RendererWindowTest, PresentsTheFrameInTheWindowAndStillReadsItBack) {
+  PILEUP_REQUIRE_GL();
+  constexpr int kSize = 64;  // the test context's window
+  testing_support::TestWorld world;
+  world.engine.screen().width = world.engine.screen().height = kSize;
+  SceneObject& cam = world.engine.createObject("Camera");
+  cam.setTag("MainCamera");
+  cam.addComponent<Camera>();
+  auto& env = world.engine.createObject("Environment").addComponent<Environment>();
+  env.skyTop = env.skyHorizon = env.skyBottom = {1, 0, 0, 1};
+  TopHalfOverlay overlay;
+  for (int msaa : {0, 4}) {
+    RendererSettings s;
+    s.msaaSamples = msaa;
+    s.adaptToSoftwareRenderer = false;
+    auto renderer = Renderer::create(world.engine, kSize, kSize, s);
+    ASSERT_TRUE(renderer);
+    renderer->addOverlay(&overlay);
+    world.engine.setRenderer(renderer.get());
+    world.runFrame();
+    std::uint8_t window[2][4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, window[0]);            // bottom: the sky
+    glReadPixels(2, kSize - 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, window[1]);    // top: the overlay
+    EXPECT_EQ(window[0][0], 255) << "msaa " << msaa;
+    EXPECT_EQ(window[0][1], 0) << "msaa " << msaa;
+    EXPECT_EQ(window[1][0], 0) << "msaa " << msaa;
+    EXPECT_EQ(window[1][1], 255) << "msaa " << msaa;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels = renderer->readPixels(w, h);
+    ASSERT_EQ(w, kSize);
+    ASSERT_EQ(h, kSize);
+    EXPECT_EQ(pixels[1], 255) << "msaa " << msaa;                                           // top row green
+    EXPECT_EQ(pixels[(static_cast<size_t>(kSize - 1) * kSize) * 4], 255) << "msaa " << msaa;  // bottom row red
+    world.engine.setRenderer(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace engine
