@@ -180,8 +180,14 @@ struct Renderer::Impl {
   };
   std::vector<Candidate> candidates;
 
-  void gather(const FrustumPlanes& view, const FrustumPlanes* light, glm::vec3 lightTravel, glm::vec3 camPos,
-              glm::vec3 camForward) {
+  // What decides which meshes go into the shadow map.
+  struct ShadowCasting {
+    FrustumPlanes light;     // the map's volume
+    FrustumPlanes shadowed;  // the view up to the shadow distance
+    glm::vec3 travel{0.0f, -1.0f, 0.0f};
+  };
+
+  void gather(const FrustumPlanes& view, const ShadowCasting* shadow, glm::vec3 camPos, glm::vec3 camForward) {
     for (Batch& b : batches) {
       b.instances.clear();
       b.shadowInstances.clear();
@@ -199,13 +205,13 @@ struct Renderer::Impl {
       bool visible = sphereVisible(view, center, radius);
       if (!visible) ++stats.culled;
       if (visible && r->receiveShadows) floorY = std::min(floorY, lowestPoint(model, bounds.center(), bounds.extents()));
-      bool inLight = light && r->castShadows && sphereVisible(*light, center, radius);
+      bool inLight = shadow && r->castShadows && sphereVisible(shadow->light, center, radius);
       if (visible || inLight) candidates.push_back({r, model, center, radius, visible, inLight});
     }
     for (const Candidate& c : candidates) {
       const MeshRenderer& r = *c.renderer;
       // Only shadows that can land on something in view are worth drawing.
-      bool casts = c.inLight && shadowCanReachView(view, c.center, c.radius, lightTravel, floorY);
+      bool casts = c.inLight && shadowCanReachView(shadow->shadowed, c.center, c.radius, shadow->travel, floorY);
       if (!c.visible && !casts) continue;
       Batch& b = batchFor(r);
       InstanceData d;
@@ -306,7 +312,9 @@ struct Renderer::Impl {
     float fogScale = 1.0f / std::max(fog.range.y - fog.range.x, 0.001f);
     p.set("uFog", glm::vec3(fogScale, -fog.range.x * fogScale, fog.range.z > 0 ? 1.0f : 0.0f));
     p.set("uShadowStrength", f.shadowStrength);
-    p.set("uShadowFade", glm::vec2(0.0f));
+    // Shadows fade out over the last 15% of the shadow distance; casters beyond it are not drawn.
+    float fadeScale = 1.0f / (0.15f * std::max(f.shadowDistance, 0.01f));
+    p.set("uShadowFade", glm::vec2(fadeScale, 1.0f - 1.0f / 0.15f));
     p.set("uTexture", 0);
     p.set("uShadowMap", 1);
   }
@@ -353,13 +361,20 @@ struct Renderer::Impl {
     glm::vec3 lightTravel = light ? light->transform().forward() : glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
     bool shadows = shadowsAvailable && light && light->shadows && light->shadowStrength > 0;
     glm::mat4 lightViewProj(1.0f);
-    FrustumPlanes lightPlanes;
-    if (shadows) {
-      lightViewProj = fitShadowVolume(*camera, lightTravel, light->shadowDistance, shadowMap.size());
-      extractFrustumPlanes(lightViewProj, lightPlanes);
-    }
     glm::vec3 camPos = camera->transform().position();
-    gather(planes, shadows ? &lightPlanes : nullptr, glm::normalize(lightTravel), camPos, camera->transform().forward());
+    glm::vec3 camForward = camera->transform().forward();
+    // As far as the shadow map reaches.
+    float shadowDistance = light ? std::clamp(light->shadowDistance, camera->nearClip + 0.1f,
+                                              std::max(camera->farClip, camera->nearClip + 0.1f))
+                                 : 0.0f;
+    ShadowCasting casting;
+    if (shadows) {
+      lightViewProj = fitShadowVolume(*camera, lightTravel, shadowDistance, shadowMap.size());
+      extractFrustumPlanes(lightViewProj, casting.light);
+      casting.shadowed = shadowedView(planes, camPos, camForward, shadowDistance);
+      casting.travel = glm::normalize(lightTravel);
+    }
+    gather(planes, shadows ? &casting : nullptr, camPos, camForward);
 
     // The sun's depth, seen from the light.
     // Culling works on the winding after the eye-space flip: front faces turn clockwise.
@@ -392,7 +407,8 @@ struct Renderer::Impl {
     lf.lightTravel = lightTravel;
     lf.lightColor = lightColor;
     lf.camPos = camPos;
-    lf.camForward = camera->transform().forward();
+    lf.camForward = camForward;
+    lf.shadowDistance = shadowDistance;
     shadowsOn = shadows;
     lf.shadowStrength = shadowsOn ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
     for (GlProgram& p : lit) setLitUniforms(p, lf, env, fog);

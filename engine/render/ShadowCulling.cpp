@@ -5,6 +5,12 @@
 
 namespace engine {
 
+FrustumPlanes shadowedView(const FrustumPlanes& view, glm::vec3 cameraPos, glm::vec3 cameraForward, float shadowDistance) {
+  FrustumPlanes cut = view;
+  cut[static_cast<size_t>(FrustumPlane::Far)] = Plane(-cameraForward, glm::dot(cameraForward, cameraPos) + shadowDistance);
+  return cut;
+}
+
 float lowestPoint(const glm::mat4& model, glm::vec3 localCenter, glm::vec3 localExtents) {
   float y = (model * glm::vec4(localCenter, 1.0f)).y;
   // Half height of the transformed box's world-aligned bounds.

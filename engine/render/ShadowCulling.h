@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// The part of the view volume where shadows show: up to `shadowDistance` metres deep along the
+// camera's forward (unit length) axis.
+FrustumPlanes shadowedView(const FrustumPlanes& view, glm::vec3 cameraPos, glm::vec3 cameraForward, float shadowDistance);
+
 // The lowest world height of a mesh's local bounds (centre, half sizes) under `model`.
 float lowestPoint(const glm::mat4& model, glm::vec3 localCenter, glm::vec3 localExtents);
 

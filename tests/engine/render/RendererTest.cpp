@@ -116,6 +116,22 @@ TEST_F(RendererTest, OffScreenCastersShadowTheViewOnlyWhenTheirShadowCanReachIt)
   EXPECT_LT(shadowed.sum(), open.sum() * 0.8f) << shadowed.sum() << " vs " << open.sum();
 }
 
+TEST_F(RendererTest, ShadowsEndAtTheLightsShadowDistance) {
+  DirectionalLight& sun = addSun({1, -2, 0});
+  MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+  ground.transform().setLocalScale({20, 1, 20});
+  ground.castShadows = false;
+  addMesh(primitiveMesh(PrimitiveShape::Box), {0, 0.5f, 0});  // about 10 m deep
+  for (float distance : {15.0f, 8.0f}) {
+    sun.shadowDistance = distance;
+    render();
+    Rgb shadowed = atWorld({0.8f, 0, 0}), open = atWorld({0.8f, 0, -1.5f});
+    if (distance > 10) EXPECT_LT(shadowed.sum(), open.sum() * 0.8f);
+    else EXPECT_NEAR(shadowed.sum(), open.sum(), 0.03f);
+    EXPECT_EQ(renderer->lastFrameStats().shadowInstances, distance > 10 ? 1 : 0) << distance;
+  }
+}
+
 TEST_F(RendererTest, ReceiversCanOptOutOfShadowsTexturedOnesIncluded) {
   addSun({1, -2, 0});
   MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1});

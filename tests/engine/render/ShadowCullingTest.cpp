@@ -37,6 +37,14 @@ TEST_F(ShadowReachTest, SweepsTheCasterAlongTheLightDownToTheLowestReceiver) {
   for (const auto& c : cases) EXPECT_EQ(shadowCanReachView(planes, c.center, 0.5f, travel, c.floorY), c.reaches) << c.what;
 }
 
+TEST_F(ShadowReachTest, EndsAtTheShadowDistance) {
+  const glm::vec3 eye(0, 10, -10), forward = glm::normalize(glm::vec3(0, -1, 1));
+  const glm::vec3 far(0, 1, 20);  // about 27 m deep
+  EXPECT_TRUE(shadowCanReachView(shadowedView(planes, eye, forward, 35), far, 0.5f, travel, 0));
+  EXPECT_FALSE(shadowCanReachView(shadowedView(planes, eye, forward, 20), far, 0.5f, travel, 0));
+  EXPECT_TRUE(shadowCanReachView(planes, far, 0.5f, travel, 0));
+}
+
 TEST_F(ShadowReachTest, LevelLightSweepsItsReachWhateverTheFloor) {
   glm::vec3 level(1, 0, 0);
   EXPECT_TRUE(shadowCanReachView(planes, {-40, 1, 0}, 0.5f, level, 100.0f, 60.0f));
