@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -27,6 +28,7 @@ class GlProgram {
   GLint location(const char* uniform);
   void set(const char* uniform, int v) { glUniform1i(location(uniform), v); }
   void set(const char* uniform, float v) { glUniform1f(location(uniform), v); }
+  void set(const char* uniform, glm::vec2 v) { glUniform2f(location(uniform), v.x, v.y); }
   void set(const char* uniform, glm::vec3 v) { glUniform3f(location(uniform), v.x, v.y, v.z); }
   void set(const char* uniform, const glm::mat4& m);
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
@@ -17,6 +19,7 @@
 #include "engine/render/ParticleDrawer.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadowCulling.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/TextureCache.h"
 
@@ -48,7 +51,7 @@ struct Batch {
   bool receiveShadows = true;
   std::vector<SortedInstance> instances;
   std::vector<InstanceData> shadowInstances;
-  float nearest = 0;                    // view depth of the nearest instance
+  float nearest = 0;                    // view depth of the nearest instance's centre
   size_t offset = 0, shadowOffset = 0;  // bytes into the instance buffer
 };
 
@@ -82,7 +85,10 @@ struct Renderer::Impl {
   std::string description;
   int width = 0, height = 0;
 
-  GlProgram lit, litTextured, depth, sky;
+  // Mesh programs by kind: textured (1) and shadowed (2) or not.
+  enum LitVariant { kPlain = 0, kTextured = 1, kShadowed = 2 };
+  GlProgram lit[4];
+  GlProgram depth, sky;
   GpuMeshes meshes;
   TextureCache textures;
   RenderTargets targets;
@@ -124,8 +130,11 @@ struct Renderer::Impl {
       log::info("renderer: software rasteriser (" + description + "): no MSAA, 1024 shadow map");
     }
     using namespace shaders;
-    if (!lit.build("lit", desktop, kLitVertex, kLitFragment) ||
-        !litTextured.build("lit textured", desktop, kLitVertex, kLitFragment, "#define TEXTURED 1\n") ||
+    if (!lit[kPlain].build("lit", desktop, kLitVertex, kLitFragment) ||
+        !lit[kTextured].build("lit textured", desktop, kLitVertex, kLitFragment, "#define TEXTURED 1\n") ||
+        !lit[kShadowed].build("lit shadowed", desktop, kLitVertex, kLitFragment, "#define SHADOWED 1\n") ||
+        !lit[kTextured | kShadowed].build("lit textured shadowed", desktop, kLitVertex, kLitFragment,
+                                          "#define TEXTURED 1\n#define SHADOWED 1\n") ||
         !depth.build("depth", desktop, kDepthVertex, kDepthFragment) ||
         !sky.build("sky", desktop, kSkyVertex, kSkyFragment) || !particles.create(desktop))
       return false;
@@ -140,7 +149,7 @@ struct Renderer::Impl {
   void resize(int w, int h) {
     width = std::max(1, w);
     height = std::max(1, h);
-    targets.create(width, height, settings.msaaSamples);
+    targets.create(width, height, settings.msaaSamples, settings.presentToWindow);
   }
 
   Batch& batchFor(const MeshRenderer& r) {
@@ -160,11 +169,31 @@ struct Renderer::Impl {
     return b;
   }
 
-  void gather(const FrustumPlanes& view, const FrustumPlanes* light, glm::vec3 camPos, glm::vec3 camForward) {
+  // A mesh in front of the camera or the sun this frame.
+  struct Candidate {
+    const MeshRenderer* renderer;
+    glm::mat4 model;
+    glm::vec3 center;
+    float radius;
+    bool visible;
+    bool inLight;  // inside the shadow map's volume
+  };
+  std::vector<Candidate> candidates;
+
+  // What decides which meshes go into the shadow map.
+  struct ShadowCasting {
+    FrustumPlanes light;     // the map's volume
+    FrustumPlanes shadowed;  // the view up to the shadow distance
+    glm::vec3 travel{0.0f, -1.0f, 0.0f};
+  };
+
+  void gather(const FrustumPlanes& view, const ShadowCasting* shadow, glm::vec3 camPos, glm::vec3 camForward) {
     for (Batch& b : batches) {
       b.instances.clear();
       b.shadowInstances.clear();
     }
+    candidates.clear();
+    float floorY = std::numeric_limits<float>::infinity();  // lowest visible shadow receiver
     for (const MeshRenderer* r : MeshRenderer::enabledRenderers()) {
       if (r->object().engine() != &engine || !r->mesh || r->mesh->indices().empty()) continue;
       glm::mat4 model = r->transform().localToWorld();
@@ -174,17 +203,25 @@ struct Renderer::Impl {
                               glm::length(glm::vec3(model[2]))});
       float radius = glm::length(bounds.extents()) * scale;
       bool visible = sphereVisible(view, center, radius);
-      bool casts = light && r->castShadows && sphereVisible(*light, center, radius);
       if (!visible) ++stats.culled;
-      if (!visible && !casts) continue;
-      Batch& b = batchFor(*r);
+      if (visible && r->receiveShadows) floorY = std::min(floorY, lowestPoint(model, bounds.center(), bounds.extents()));
+      bool inLight = shadow && r->castShadows && sphereVisible(shadow->light, center, radius);
+      if (visible || inLight) candidates.push_back({r, model, center, radius, visible, inLight});
+    }
+    for (const Candidate& c : candidates) {
+      const MeshRenderer& r = *c.renderer;
+      // Only shadows that can land on something in view are worth drawing.
+      bool casts = c.inLight && shadowCanReachView(shadow->shadowed, c.center, c.radius, shadow->travel, floorY);
+      if (!c.visible && !casts) continue;
+      Batch& b = batchFor(r);
       InstanceData d;
-      fillInstance(d, model, *r);
-      if (visible) b.instances.push_back({glm::dot(center - camPos, camForward) - radius, d});
+      fillInstance(d, c.model, r);
+      if (c.visible) b.instances.push_back({glm::dot(c.center - camPos, camForward), d});
       if (casts) b.shadowInstances.push_back(d);
     }
     // Near to far, within each batch and between batches: hidden fragments fail the depth test
-    // before they are shaded.
+    // before they are shaded. Ordered by the centre's depth, not the bounds' nearest point, so that
+    // the ground comes after what stands on it and not first.
     order.clear();
     for (size_t i = 0; i < batches.size(); ++i) {
       Batch& b = batches[i];
@@ -230,7 +267,8 @@ struct Renderer::Impl {
       glBindVertexArray(g.vertexArray);
       GpuMeshes::bindInstances(instanceBuffer, shadowPass ? b.shadowOffset : b.offset);
       if (!shadowPass) {
-        GlProgram* program = b.texture ? &litTextured : &lit;
+        int variant = (b.texture ? kTextured : kPlain) | (b.receiveShadows && shadowsOn ? kShadowed : kPlain);
+        GlProgram* program = &lit[variant];
         if (program != current) {
           program->use();
           current = program;
@@ -239,7 +277,6 @@ struct Renderer::Impl {
           glActiveTexture(GL_TEXTURE0);
           glBindTexture(GL_TEXTURE_2D, textures.get(b.texture));
         }
-        program->set("uShadowStrength", b.receiveShadows ? currentShadowStrength : 0.0f);
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
       ++stats.drawCalls;
@@ -249,25 +286,40 @@ struct Renderer::Impl {
     glBindVertexArray(0);
   }
 
-  void setLitUniforms(GlProgram& p, const glm::mat4& viewProj, const glm::mat4& lightViewProj, glm::vec3 lightTravel,
-                      glm::vec3 lightColor, const Environment& env, glm::vec3 camPos, glm::vec3 camForward,
-                      const FogParams& fog) {
+  // What every mesh program reads this frame.
+  struct LitFrame {
+    glm::mat4 viewProj{1.0f};
+    glm::mat4 shadowMatrix{1.0f};
+    glm::vec3 lightTravel{0.0f, -1.0f, 0.0f};
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 camPos{0.0f}, camForward{0.0f, 0.0f, 1.0f};
+    float shadowStrength = 0.0f;
+    float shadowDistance = 0.0f;
+  };
+
+  void setLitUniforms(GlProgram& p, const LitFrame& f, const Environment& env, const FogParams& fog) {
     p.use();
-    p.set("uViewProj", viewProj);
-    p.set("uLightViewProj", lightViewProj);
-    p.set("uLightDir", -glm::normalize(lightTravel));
-    p.set("uLightColor", lightColor);
+    p.set("uViewProj", f.viewProj);
+    p.set("uShadowMatrix", f.shadowMatrix);
+    p.set("uLightDir", -glm::normalize(f.lightTravel));
+    p.set("uLightColor", f.lightColor);
     p.set("uAmbientSky", rgb(env.ambientSky) * env.ambientIntensity);
     p.set("uAmbientGround", rgb(env.ambientGround) * env.ambientIntensity);
-    p.set("uCameraPos", camPos);
-    p.set("uCameraForward", camForward);
+    p.set("uCameraPos", f.camPos);
+    p.set("uCameraForward", f.camForward);
     p.set("uFogColor", fog.color);
-    p.set("uFog", fog.range);
+    // Fog as scale and offset of the view depth, capped at 0 when off.
+    float fogScale = 1.0f / std::max(fog.range.y - fog.range.x, 0.001f);
+    p.set("uFog", glm::vec3(fogScale, -fog.range.x * fogScale, fog.range.z > 0 ? 1.0f : 0.0f));
+    p.set("uShadowStrength", f.shadowStrength);
+    // Shadows fade out over the last 15% of the shadow distance; casters beyond it are not drawn.
+    float fadeScale = 1.0f / (0.15f * std::max(f.shadowDistance, 0.01f));
+    p.set("uShadowFade", glm::vec2(fadeScale, 1.0f - 1.0f / 0.15f));
     p.set("uTexture", 0);
     p.set("uShadowMap", 1);
   }
 
-  float currentShadowStrength = 0.0f;
+  bool shadowsOn = false;  // this frame
 
   void drawOverlays(const Camera* camera) {
     if (overlays.empty()) return;
@@ -309,13 +361,20 @@ struct Renderer::Impl {
     glm::vec3 lightTravel = light ? light->transform().forward() : glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
     bool shadows = shadowsAvailable && light && light->shadows && light->shadowStrength > 0;
     glm::mat4 lightViewProj(1.0f);
-    FrustumPlanes lightPlanes;
-    if (shadows) {
-      lightViewProj = fitShadowVolume(*camera, lightTravel, light->shadowDistance, shadowMap.size());
-      extractFrustumPlanes(lightViewProj, lightPlanes);
-    }
     glm::vec3 camPos = camera->transform().position();
-    gather(planes, shadows ? &lightPlanes : nullptr, camPos, camera->transform().forward());
+    glm::vec3 camForward = camera->transform().forward();
+    // As far as the shadow map reaches.
+    float shadowDistance = light ? std::clamp(light->shadowDistance, camera->nearClip + 0.1f,
+                                              std::max(camera->farClip, camera->nearClip + 0.1f))
+                                 : 0.0f;
+    ShadowCasting casting;
+    if (shadows) {
+      lightViewProj = fitShadowVolume(*camera, lightTravel, shadowDistance, shadowMap.size());
+      extractFrustumPlanes(lightViewProj, casting.light);
+      casting.shadowed = shadowedView(planes, camPos, camForward, shadowDistance);
+      casting.travel = glm::normalize(lightTravel);
+    }
+    gather(planes, shadows ? &casting : nullptr, camPos, camForward);
 
     // The sun's depth, seen from the light.
     // Culling works on the winding after the eye-space flip: front faces turn clockwise.
@@ -340,9 +399,19 @@ struct Renderer::Impl {
     // Lit meshes.
     glm::vec3 lightColor = light ? rgb(light->color) * light->intensity : glm::vec3(0.9f);
     FogParams fog{rgb(env.fogColor), {env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f}};
-    setLitUniforms(litTextured, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, camera->transform().forward(), fog);
-    setLitUniforms(lit, viewProj, lightViewProj, lightTravel, lightColor, env, camPos, camera->transform().forward(), fog);
-    currentShadowStrength = shadows ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    LitFrame lf;
+    lf.viewProj = viewProj;
+    // Light clip space (-1..1) to texture coordinates and depth (0..1).
+    lf.shadowMatrix =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProj;
+    lf.lightTravel = lightTravel;
+    lf.lightColor = lightColor;
+    lf.camPos = camPos;
+    lf.camForward = camForward;
+    lf.shadowDistance = shadowDistance;
+    shadowsOn = shadows;
+    lf.shadowStrength = shadowsOn ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    for (GlProgram& p : lit) setLitUniforms(p, lf, env, fog);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsAvailable ? shadowMap.texture() : 0);
     glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);
@@ -386,7 +455,7 @@ struct Renderer::Impl {
   void finish() {
     glUseProgram(0);
     targets.resolve();
-    if (settings.presentToWindow) targets.present(width, height);
+    targets.present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 };

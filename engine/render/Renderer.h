@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL renderer: draws the 3D scene through the main camera (instanced meshes with a sun,
 // its shadow, hemisphere ambient light and fog; the sky; particles), then the registered overlays,
-// into an offscreen (multisampled) frame that is shown in the window and read for screenshots.
+// into the window (or an offscreen, possibly multisampled, frame) that is read for screenshots.
 // Create it once a GL 3.3 core (or ES 3.0) context is current; use it on that context only.
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,9 @@ class RenderOverlay {
 struct RendererSettings {
   int msaaSamples = 4;         // 0 or 1: none
   int shadowMapSize = 2048;    // 0: no shadows
-  bool presentToWindow = true; // copy each frame to the default framebuffer
+  // Show each frame in the window (the default framebuffer), whose size is then the renderer's:
+  // drawn there directly where the window's buffers allow it, else copied there.
+  bool presentToWindow = true;
   // On a software rasteriser (llvmpipe and the like) every pixel costs CPU time: drop MSAA and
   // halve the shadow map there so the game stays playable. Off: the settings are kept as given.
   bool adaptToSoftwareRenderer = true;
@@ -64,7 +66,8 @@ class Renderer : public FrameRenderer {
   void addOverlay(RenderOverlay* overlay);
   void removeOverlay(RenderOverlay* overlay);
 
-  // The last frame, RGBA, top row first.
+  // The last frame, RGBA, top row first. A frame shown in the window is read from its back
+  // buffer: read it before the swap.
   std::vector<std::uint8_t> readPixels(int& width, int& height);
   // Writes the last frame as a PNG; false (logged) when it cannot.
   bool writePng(const std::string& path);

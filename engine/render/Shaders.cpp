@@ -19,7 +19,7 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmissive;
 
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uShadowMatrix;   // world to shadow map texture coordinates and depth (orthographic)
 uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -27,13 +27,16 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 
-out vec4 vColor;
+// Few outputs: a software rasteriser sets up and interpolates each one for every triangle and pixel.
+out vec4 vLit;        // colour under ambient light (plus glow when untextured), alpha
+out vec4 vSun;        // colour the sun adds before shadowing; w: depth along the view direction
+#ifdef SHADOWED
+out vec3 vShadowPos;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
 out vec3 vEmissive;
-out vec4 vShadowPos;
-out vec3 vAmbient;
-out vec3 vDirect;   // the sun's light before shadowing
-out float vDepth;   // along the view direction: exact under interpolation, unlike distance
+#endif
 
 // Light is worked out per vertex: low-poly faces are flat, so it is the same as per pixel there,
 // and software rasterisers shade every pixel of every sample.
@@ -46,55 +49,72 @@ void main() {
   mat3 m = mat3(iModel);
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vec3 normal = normalize(m * (n / s2));
-  vAmbient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
-  vDirect = uLightColor * max(dot(normal, uLightDir), 0.0);
-  vDepth = dot(world.xyz - uCameraPos, uCameraForward);
-  vColor = aColor * iColor;
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+  vec3 direct = uLightColor * max(dot(normal, uLightDir), 0.0);
+  vec4 color = aColor * iColor;
+#ifdef TEXTURED
+  vLit = vec4(color.rgb * ambient, color.a);
   vUv = aUv;
   vEmissive = iEmissive.rgb;
-  vShadowPos = uLightViewProj * world;
+#else
+  vLit = vec4(color.rgb * ambient + iEmissive.rgb, color.a);
+#endif
+  // Depth along the view direction is exact under interpolation, unlike distance.
+  vSun = vec4(color.rgb * direct, dot(world.xyz - uCameraPos, uCameraForward));
+#ifdef SHADOWED
+  vShadowPos = (uShadowMatrix * world).xyz;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(
-in vec4 vColor;
+in vec4 vLit;
+in vec4 vSun;
+#ifdef SHADOWED
+in vec3 vShadowPos;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
 in vec3 vEmissive;
-in vec4 vShadowPos;
-in vec3 vAmbient;
-in vec3 vDirect;
-in float vDepth;
+#endif
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
-uniform vec3 uFog;            // start, end, on (0 or 1)
-uniform float uShadowStrength;  // 0 when this batch receives no shadow
+uniform vec3 uFog;            // view depth to fog: scale, offset, most (0 without fog)
+uniform float uShadowStrength;
+uniform vec2 uShadowFade;     // view depth to fading out: scale, offset
 
 out vec4 fragColor;
 
+#ifdef SHADOWED
 float shadowVisibility() {
-  vec3 c = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  vec3 c = vShadowPos;
   // One bilinear comparison (a 2 × 2 texel blend): software rasterisers pay for every tap.
   float lit = texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
-  // Fade out towards the map's border so the shadow's reach shows no edge.
+  // Fade out towards the map's border and the shadow distance so the shadow's reach shows no
+  // edge; beyond the border and the map's depth nothing is shadowed.
   vec2 e = abs(c.xy * 2.0 - 1.0);
-  return mix(lit, 1.0, smoothstep(0.85, 1.0, max(e.x, e.y)));
+  float fade = max(smoothstep(0.85, 1.0, max(e.x, e.y)), clamp(vSun.w * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
+  return c.z >= 1.0 ? 1.0 : mix(lit, 1.0, fade);
 }
+#endif
 
 void main() {
-#ifdef TEXTURED
-  vec4 albedo = vColor * texture(uTexture, vUv);
-#else
-  vec4 albedo = vColor;
+  vec3 sun = vSun.rgb;
+#ifdef SHADOWED
+  sun *= 1.0 - uShadowStrength * (1.0 - shadowVisibility());
 #endif
-  float visibility = 1.0;
-  if (uShadowStrength > 0.0 && dot(vDirect, vDirect) > 0.0) visibility = 1.0 - uShadowStrength * (1.0 - shadowVisibility());
-  vec3 color = albedo.rgb * (vAmbient + vDirect * visibility) + vEmissive;
-  if (uFog.z > 0.0) color = mix(color, uFogColor, clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
-  fragColor = vec4(color, albedo.a);
+#ifdef TEXTURED
+  vec4 t = texture(uTexture, vUv);
+  vec3 color = (vLit.rgb + sun) * t.rgb + vEmissive;
+  float alpha = vLit.a * t.a;
+#else
+  vec3 color = vLit.rgb + sun;
+  float alpha = vLit.a;
+#endif
+  fragColor = vec4(mix(color, uFogColor, clamp(vSun.w * uFog.x + uFog.y, 0.0, uFog.z)), alpha);
 }
 )";
 

@@ -7,8 +7,9 @@ namespace engine::shaders {
 // "#version 330 core" or "#version 300 es" with the precisions ES needs.
 const char* shaderHeader(bool desktop);
 
+// Built with TEXTURED defined they sample uTexture, with SHADOWED the sun's shadow map.
 extern const char* const kLitVertex;
-extern const char* const kLitFragment;  // samples uTexture when built with TEXTURED defined
+extern const char* const kLitFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;

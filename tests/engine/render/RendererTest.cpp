@@ -101,6 +101,74 @@ TEST_F(RendererTest, DrawsLitColouredMeshesAndTheirShadow) {
   EXPECT_LT(front.r, box.r - 0.2f);
 }
 
+TEST_F(RendererTest, OffScreenCastersShadowTheViewOnlyWhenTheirShadowCanReachIt) {
+  addSun({1, -2, 0});  // shadows fall towards +x
+  MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+  ground.transform().setLocalScale({30, 1, 30});
+  ground.castShadows = false;
+  addMesh(primitiveMesh(PrimitiveShape::Box), {-8, 10, 0});  // above and left of the view; its shadow lands near x = -3
+  addMesh(primitiveMesh(PrimitiveShape::Box), {8, 10, 0});   // right of the view; its shadow falls further right
+  render();
+  const RenderStats& s = renderer->lastFrameStats();
+  EXPECT_EQ(s.instances, 1);
+  EXPECT_EQ(s.shadowInstances, 1);
+  Rgb shadowed = atWorld({-3, 0, 0}), open = atWorld({-3, 0, -2.5f});
+  EXPECT_LT(shadowed.sum(), open.sum() * 0.8f) << shadowed.sum() << " vs " << open.sum();
+}
+
+TEST_F(RendererTest, ShadowsEndAtTheLightsShadowDistance) {
+  DirectionalLight& sun = addSun({1, -2, 0});
+  MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+  ground.transform().setLocalScale({20, 1, 20});
+  ground.castShadows = false;
+  addMesh(primitiveMesh(PrimitiveShape::Box), {0, 0.5f, 0});  // about 10 m deep
+  for (float distance : {15.0f, 8.0f}) {
+    sun.shadowDistance = distance;
+    render();
+    Rgb shadowed = atWorld({0.8f, 0, 0}), open = atWorld({0.8f, 0, -1.5f});
+    if (distance > 10) EXPECT_LT(shadowed.sum(), open.sum() * 0.8f);
+    else EXPECT_NEAR(shadowed.sum(), open.sum(), 0.03f);
+    EXPECT_EQ(renderer->lastFrameStats().shadowInstances, distance > 10 ? 1 : 0) << distance;
+  }
+}
+
+TEST_F(RendererTest, ReceiversCanOptOutOfShadowsTexturedOnesIncluded) {
+  addSun({1, -2, 0});
+  MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1});
+  ground.transform().setLocalScale({20, 1, 20});
+  addMesh(primitiveMesh(PrimitiveShape::Box), {0, 0.5f, 0});
+  for (bool textured : {false, true}) {
+    ground.material.texture = textured ? Texture::checker(8, 2, 0xffffffffu, 0xffffffffu) : nullptr;
+    ground.receiveShadows = true;
+    render();
+    Rgb shadowed = atWorld({0.8f, 0, 0}), open = atWorld({-2.5f, 0, 0});
+    EXPECT_LT(shadowed.sum(), open.sum() * 0.8f) << "textured " << textured;
+    ground.receiveShadows = false;
+    render();
+    shadowed = atWorld({0.8f, 0, 0});
+    open = atWorld({-2.5f, 0, 0});
+    EXPECT_NEAR(shadowed.sum(), open.sum(), 0.03f) << "textured " << textured;
+  }
+}
+
+TEST_F(RendererTest, FogTurnsFarSurfacesIntoTheFogColour) {
+  addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1}).transform().setLocalScale({60, 1, 60});
+  env->fog = true;
+  env->fogColor = {1, 0, 0, 1};
+  env->fogStart = 5;
+  env->fogEnd = 15;
+  render();
+  Rgb nearest = at(kW / 2, kH - 1), far = atWorld({0, 0, 14});  // about 5.6 and 17 m deep
+  EXPECT_GT(far.r, 0.97f);
+  EXPECT_LT(far.g, 0.03f);
+  EXPECT_LT(nearest.r - nearest.g, 0.15f);
+  EXPECT_GT(nearest.g, 0.3f);
+  env->fog = false;
+  render();
+  far = atWorld({0, 0, 14});
+  EXPECT_LT(std::abs(far.r - far.g), 0.05f);
+}
+
 TEST_F(RendererTest, SkyGradientFillsWhatNoMeshCovers) {
   camera->transform().setRotation(eulerRotation({0, 0, 0}));  // level: half sky, half below the horizon
   env->skyTop = {0, 0, 1, 1};
@@ -238,6 +306,46 @@ TEST_F(RendererTest, ReadsPixelsTopRowFirstAndWritesThemAsPng) {
   stbi_image_free(png);
   std::remove(path.c_str());
   EXPECT_FALSE(renderer->writePng("/nonexistent-folder/x.png"));
+}
+
+// Shown in the window: the frame is in the window's framebuffer (drawn there or copied there),
+// with or without MSAA, and still read back for screenshots.
+TEST(RendererWindowTest, PresentsTheFrameInTheWindowAndStillReadsItBack) {
+  PILEUP_REQUIRE_GL();
+  constexpr int kSize = 64;  // the test context's window
+  testing_support::TestWorld world;
+  world.engine.screen().width = world.engine.screen().height = kSize;
+  SceneObject& cam = world.engine.createObject("Camera");
+  cam.setTag("MainCamera");
+  cam.addComponent<Camera>();
+  auto& env = world.engine.createObject("Environment").addComponent<Environment>();
+  env.skyTop = env.skyHorizon = env.skyBottom = {1, 0, 0, 1};
+  TopHalfOverlay overlay;
+  for (int msaa : {0, 4}) {
+    RendererSettings s;
+    s.msaaSamples = msaa;
+    s.adaptToSoftwareRenderer = false;
+    auto renderer = Renderer::create(world.engine, kSize, kSize, s);
+    ASSERT_TRUE(renderer);
+    renderer->addOverlay(&overlay);
+    world.engine.setRenderer(renderer.get());
+    world.runFrame();
+    std::uint8_t window[2][4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, window[0]);            // bottom: the sky
+    glReadPixels(2, kSize - 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, window[1]);    // top: the overlay
+    EXPECT_EQ(window[0][0], 255) << "msaa " << msaa;
+    EXPECT_EQ(window[0][1], 0) << "msaa " << msaa;
+    EXPECT_EQ(window[1][0], 0) << "msaa " << msaa;
+    EXPECT_EQ(window[1][1], 255) << "msaa " << msaa;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels = renderer->readPixels(w, h);
+    ASSERT_EQ(w, kSize);
+    ASSERT_EQ(h, kSize);
+    EXPECT_EQ(pixels[1], 255) << "msaa " << msaa;                                           // top row green
+    EXPECT_EQ(pixels[(static_cast<size_t>(kSize - 1) * kSize) * 4], 255) << "msaa " << msaa;  // bottom row red
+    world.engine.setRenderer(nullptr);
+  }
 }
 
 }  // namespace
