@@ -133,27 +133,29 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
   // One triangle over the whole screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The far plane's points all have the same w, so the unnormalised view direction is linear
+  // across the screen and can be interpolated rather than worked out per pixel.
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = (far.xyz - uCameraPos * far.w) * sign(far.w);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  vec3 c = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55)) : mix(uSkyHorizon, uSkyBottom, pow(-dir.y, 0.35));
+  float y = vDir.y * inversesqrt(dot(vDir, vDir));
+  vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(y, 0.55)) : mix(uSkyHorizon, uSkyBottom, pow(-y, 0.35));
   fragColor = vec4(c, 1.0);
 }
 )";
