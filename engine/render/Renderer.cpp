@@ -343,7 +343,8 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Stencil too: a packed depth-stencil buffer cleared whole needs no read-modify-write.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!camera) {
       drawOverlays(nullptr);
       finish();
