@@ -1,5 +1,6 @@
 // Frame time of the demo street grown to 300 boxes and 20 cars at 720 × 1280: the whole engine
-// frame with the renderer's default settings (MSAA, shadow map), waiting for the GPU each frame.
+// frame with the renderer's default settings (MSAA, shadow map; adapted on a software rasteriser),
+// drawn into the window, waiting for the GPU each frame.
 // Needs a display (run under xvfb-run -a -s "-screen 0 720x1280x24"); skipped without one.
 #include <algorithm>
 #include <chrono>
@@ -56,6 +57,7 @@ void BM_RenderFrame_Demo(benchmark::State& state) {
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
   state.counters["meshes"] = renderer->lastFrameStats().instances;
+  state.counters["shadow_casters"] = renderer->lastFrameStats().shadowInstances;
   state.counters["draws"] = renderer->lastFrameStats().drawCalls;
   state.SetLabel(renderer->glDescription());
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -63,22 +64,33 @@ int main(int argc, char** argv) {
   if (!renderer) return 1;
   std::printf("%s\n", renderer->glDescription().c_str());
   e.setRenderer(renderer.get());
+  // CPU time of this thread: on a software rasteriser the driver's vertex work and the rest is
+  // spent by its rasteriser threads.
+  auto threadMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
   double total = 0;
-  std::vector<double> times;
+  std::vector<double> times, threadTimes;
   for (int f = 0; f < frames; ++f) {
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = threadMs();
     e.input().beginFrame();
     e.frame(1.0f / 60.0f);
     glFinish();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     total += ms;
     times.push_back(ms);
+    threadTimes.push_back(threadMs() - c0);
   }
   // The first frames include the driver compiling shaders; the median shows the steady state.
   std::sort(times.begin(), times.end());
   double median = times[times.size() / 2];
+  std::sort(threadTimes.begin(), threadTimes.end());
   const auto& s = renderer->lastFrameStats();
-  std::printf("%d frames, mean %.2f ms, median %.2f ms; last: %d draws, %d meshes, %d culled, %d shadow casters, %d particles\n",
-              frames, total / frames, median, s.drawCalls, s.instances, s.culled, s.shadowInstances, s.particles);
+  std::printf("%d frames, mean %.2f ms, median %.2f ms (this thread's CPU %.2f ms); last: %d draws, %d meshes, %d culled, "
+              "%d shadow casters, %d particles\n",
+              frames, total / frames, median, threadTimes[threadTimes.size() / 2], s.drawCalls, s.instances, s.culled, s.shadowInstances, s.particles);
   return renderer->writePng(out) ? 0 : 1;
 }

@@ -292,7 +292,6 @@ struct Renderer::Impl {
     glm::mat4 shadowMatrix{1.0f};
     glm::vec3 lightTravel{0.0f, -1.0f, 0.0f};
     glm::vec3 lightColor{1.0f};
-    glm::vec3 camPos{0.0f}, camForward{0.0f, 0.0f, 1.0f};
     float shadowStrength = 0.0f;
     float shadowDistance = 0.0f;
   };
@@ -305,8 +304,6 @@ struct Renderer::Impl {
     p.set("uLightColor", f.lightColor);
     p.set("uAmbientSky", rgb(env.ambientSky) * env.ambientIntensity);
     p.set("uAmbientGround", rgb(env.ambientGround) * env.ambientIntensity);
-    p.set("uCameraPos", f.camPos);
-    p.set("uCameraForward", f.camForward);
     p.set("uFogColor", fog.color);
     // Fog as scale and offset of the view depth, capped at 0 when off.
     float fogScale = 1.0f / std::max(fog.range.y - fog.range.x, 0.001f);
@@ -346,7 +343,8 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Stencil too: a packed depth-stencil buffer cleared whole needs no read-modify-write.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!camera) {
       drawOverlays(nullptr);
       finish();
@@ -406,8 +404,6 @@ struct Renderer::Impl {
         glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProj;
     lf.lightTravel = lightTravel;
     lf.lightColor = lightColor;
-    lf.camPos = camPos;
-    lf.camForward = camForward;
     lf.shadowDistance = shadowDistance;
     shadowsOn = shadows;
     lf.shadowStrength = shadowsOn ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;

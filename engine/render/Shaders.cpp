@@ -24,12 +24,11 @@ uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
-uniform vec3 uCameraForward;
 
 // Few outputs: a software rasteriser sets up and interpolates each one for every triangle and pixel.
-out vec4 vLit;        // colour under ambient light (plus glow when untextured), alpha
-out vec4 vSun;        // colour the sun adds before shadowing; w: depth along the view direction
+// The pass is opaque, so no alpha; the view depth comes from gl_FragCoord.
+out vec3 vLit;        // colour under ambient light (plus glow when untextured)
+out vec3 vSun;        // colour the sun adds before shadowing
 #ifdef SHADOWED
 out vec3 vShadowPos;
 #endif
@@ -51,16 +50,15 @@ void main() {
   vec3 normal = normalize(m * (n / s2));
   vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
   vec3 direct = uLightColor * max(dot(normal, uLightDir), 0.0);
-  vec4 color = aColor * iColor;
+  vec3 color = aColor.rgb * iColor.rgb;
 #ifdef TEXTURED
-  vLit = vec4(color.rgb * ambient, color.a);
+  vLit = color * ambient;
   vUv = aUv;
   vEmissive = iEmissive.rgb;
 #else
-  vLit = vec4(color.rgb * ambient + iEmissive.rgb, color.a);
+  vLit = color * ambient + iEmissive.rgb;
 #endif
-  // Depth along the view direction is exact under interpolation, unlike distance.
-  vSun = vec4(color.rgb * direct, dot(world.xyz - uCameraPos, uCameraForward));
+  vSun = color * direct;
 #ifdef SHADOWED
   vShadowPos = (uShadowMatrix * world).xyz;
 #endif
@@ -69,8 +67,8 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
-in vec4 vLit;
-in vec4 vSun;
+in vec3 vLit;
+in vec3 vSun;
 #ifdef SHADOWED
 in vec3 vShadowPos;
 #endif
@@ -89,32 +87,30 @@ uniform vec2 uShadowFade;     // view depth to fading out: scale, offset
 out vec4 fragColor;
 
 #ifdef SHADOWED
-float shadowVisibility() {
+float shadowVisibility(float depth) {
   vec3 c = vShadowPos;
   // One bilinear comparison (a 2 × 2 texel blend): software rasterisers pay for every tap.
   float lit = texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
   // Fade out towards the map's border and the shadow distance so the shadow's reach shows no
   // edge; beyond the border and the map's depth nothing is shadowed.
   vec2 e = abs(c.xy * 2.0 - 1.0);
-  float fade = max(smoothstep(0.85, 1.0, max(e.x, e.y)), clamp(vSun.w * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
+  float fade = max(smoothstep(0.85, 1.0, max(e.x, e.y)), clamp(depth * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
   return c.z >= 1.0 ? 1.0 : mix(lit, 1.0, fade);
 }
 #endif
 
 void main() {
-  vec3 sun = vSun.rgb;
+  float depth = 1.0 / gl_FragCoord.w;  // along the view direction: clip w of a perspective projection
+  vec3 sun = vSun;
 #ifdef SHADOWED
-  sun *= 1.0 - uShadowStrength * (1.0 - shadowVisibility());
+  sun *= 1.0 - uShadowStrength * (1.0 - shadowVisibility(depth));
 #endif
 #ifdef TEXTURED
-  vec4 t = texture(uTexture, vUv);
-  vec3 color = (vLit.rgb + sun) * t.rgb + vEmissive;
-  float alpha = vLit.a * t.a;
+  vec3 color = (vLit + sun) * texture(uTexture, vUv).rgb + vEmissive;
 #else
-  vec3 color = vLit.rgb + sun;
-  float alpha = vLit.a;
+  vec3 color = vLit + sun;
 #endif
-  fragColor = vec4(mix(color, uFogColor, clamp(vSun.w * uFog.x + uFog.y, 0.0, uFog.z)), alpha);
+  fragColor = vec4(mix(color, uFogColor, clamp(depth * uFog.x + uFog.y, 0.0, uFog.z)), 1.0);
 }
 )";
 
@@ -137,27 +133,29 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
   // One triangle over the whole screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The far plane's points all have the same w, so the unnormalised view direction is linear
+  // across the screen and can be interpolated rather than worked out per pixel.
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = (far.xyz - uCameraPos * far.w) * sign(far.w);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  vec3 c = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55)) : mix(uSkyHorizon, uSkyBottom, pow(-dir.y, 0.35));
+  float y = vDir.y * inversesqrt(dot(vDir, vDir));
+  vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(y, 0.55)) : mix(uSkyHorizon, uSkyBottom, pow(-y, 0.35));
   fragColor = vec4(c, 1.0);
 }
 )";
