@@ -58,6 +58,9 @@ void BM_RenderFrame_Demo(benchmark::State& state) {
   state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
   state.counters["meshes"] = renderer->lastFrameStats().instances;
   state.counters["shadow_casters"] = renderer->lastFrameStats().shadowInstances;
+  state.counters["triangles"] = renderer->lastFrameStats().triangles;
+  state.counters["shadow_triangles"] = renderer->lastFrameStats().shadowTriangles;
+  state.counters["coarser"] = renderer->lastFrameStats().coarser;
   state.counters["draws"] = renderer->lastFrameStats().drawCalls;
   state.SetLabel(renderer->glDescription());
 }

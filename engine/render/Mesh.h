@@ -35,8 +35,17 @@ struct Bounds {
   glm::vec3 extents() const { return (max - min) * 0.5f; }
 };
 
+class Mesh;
+using MeshPtr = std::shared_ptr<const Mesh>;
+
 class Mesh {
  public:
+  // A coarser stand-in: at most `error` metres from the true shape this mesh approximates.
+  struct Level {
+    MeshPtr mesh;
+    float error = 0;
+  };
+
   Mesh();
   Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
 
@@ -50,6 +59,11 @@ class Mesh {
   // The shape given as target positions (one per vertex); normals of the target come from its faces.
   // Returns false (and adds nothing) when the count does not match.
   bool addBlendShape(std::string name, std::span<const glm::vec3> targetPositions);
+
+  // Coarser levels, coarsest last, each with fewer triangles and a larger error; they carry the
+  // same blend shapes. Added before the mesh is shared.
+  const std::vector<Level>& coarserLevels() const { return levels_; }
+  void addCoarserLevel(MeshPtr mesh, float error) { levels_.push_back({std::move(mesh), error}); }
 
   // Vertices with the shapes applied at weights 0..100 (missing weights count as 0).
   void blend(std::span<const float> weights, std::vector<Vertex>& out) const;
@@ -65,9 +79,8 @@ class Mesh {
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<BlendShape> blendShapes_;
+  std::vector<Level> levels_;
   Bounds bounds_;
 };
-
-using MeshPtr = std::shared_ptr<const Mesh>;
 
 }  // namespace engine

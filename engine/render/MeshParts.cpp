@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshLevels.h"
 
 namespace engine {
 
@@ -66,7 +67,7 @@ void applyDents(const Mesh& mesh, std::span<const MeshDent> dents, std::vector<g
   }
 }
 
-MeshPtr buildMesh(const MeshDesc& desc) {
+MeshPtr buildMesh(const MeshDesc& desc, bool withLevels) {
   MeshBuilder b;
   for (const MeshPart& p : desc.parts) addPart(b, p);
   auto mesh = std::make_shared<Mesh>(b.buildMesh());
@@ -75,6 +76,7 @@ MeshPtr buildMesh(const MeshDesc& desc) {
     applyDents(*mesh, s.dents, target);
     mesh->addBlendShape(s.name, target);
   }
+  if (withLevels) addCoarserLevels(*mesh, desc);
   return mesh;
 }
 

@@ -70,8 +70,8 @@ struct MeshDesc {
   }
 };
 
-// Builds the mesh of a description (not cached).
-MeshPtr buildMesh(const MeshDesc& desc);
+// Builds the mesh of a description (not cached), with its coarser levels unless told not to.
+MeshPtr buildMesh(const MeshDesc& desc, bool withLevels = true);
 // The target positions of a dented mesh, for Mesh::addBlendShape.
 void applyDents(const Mesh& mesh, std::span<const MeshDent> dents, std::vector<glm::vec3>& out);
 // A unit primitive (fills a 1 m box), shared.

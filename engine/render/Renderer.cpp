@@ -15,6 +15,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMeshes.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/MeshLevels.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleDrawer.h"
 #include "engine/render/RenderTargets.h"
@@ -76,6 +77,10 @@ bool sphereVisible(const FrustumPlanes& planes, glm::vec3 center, float radius) 
 
 glm::vec3 rgb(glm::vec4 c) { return {c.r, c.g, c.b}; }
 
+// Measured on llvmpipe with the busy demo street: a few flushes per frame let its threads start
+// early; many cost more than they overlap.
+constexpr int kSoftwareFlushTriangles = 2500;
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -96,12 +101,24 @@ struct Renderer::Impl {
   bool shadowsAvailable = false;
   ParticleDrawer particles;
   GLuint emptyVertexArray = 0;
-  GLuint instanceBuffer = 0;
-  size_t instanceCapacity = 0;
+  // Per-instance data of the main pass (0) and the shadow pass (1).
+  struct InstanceBuffer {
+    GLuint name = 0;
+    size_t capacity = 0;
+    void upload(const std::vector<std::uint8_t>& bytes) {
+      glBindBuffer(GL_ARRAY_BUFFER, name);
+      if (bytes.size() > capacity) {
+        capacity = bytes.size() * 3 / 2 + 4096;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+      }
+      if (!bytes.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+    }
+  } instanceBuffers[2];
 
   std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
   std::vector<Batch> batches;
-  std::vector<size_t> order;  // batches with instances this frame, nearest first
+  std::vector<size_t> order;        // batches with instances in view this frame, nearest first
+  std::vector<size_t> shadowOrder;  // batches with shadow casters this frame
   std::vector<std::uint8_t> upload;
   std::vector<RenderOverlay*> overlays;
   RenderStats stats;
@@ -111,7 +128,8 @@ struct Renderer::Impl {
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl() {
     if (emptyVertexArray) glDeleteVertexArrays(1, &emptyVertexArray);
-    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    for (InstanceBuffer& b : instanceBuffers)
+      if (b.name) glDeleteBuffers(1, &b.name);
   }
 
   bool init(int w, int h) {
@@ -127,6 +145,7 @@ struct Renderer::Impl {
     if (settings.adaptToSoftwareRenderer && isSoftwareRenderer(renderer ? renderer : "")) {
       settings.msaaSamples = 0;
       settings.shadowMapSize = std::min(settings.shadowMapSize, 1024);
+      if (settings.flushAfterTriangles == 0) settings.flushAfterTriangles = kSoftwareFlushTriangles;
       log::info("renderer: software rasteriser (" + description + "): no MSAA, 1024 shadow map");
     }
     using namespace shaders;
@@ -139,7 +158,7 @@ struct Renderer::Impl {
         !sky.build("sky", desktop, kSkyVertex, kSkyFragment) || !particles.create(desktop))
       return false;
     glGenVertexArrays(1, &emptyVertexArray);
-    glGenBuffers(1, &instanceBuffer);
+    for (InstanceBuffer& b : instanceBuffers) glGenBuffers(1, &b.name);
     textures.init();
     if (settings.shadowMapSize > 0) shadowsAvailable = shadowMap.create(std::clamp(settings.shadowMapSize, 64, 8192));
     resize(w, h);
@@ -152,9 +171,9 @@ struct Renderer::Impl {
     targets.create(width, height, settings.msaaSamples, settings.presentToWindow);
   }
 
-  Batch& batchFor(const MeshRenderer& r) {
+  Batch& batchFor(const MeshPtr& mesh, const MeshRenderer& r) {
     const TexturePtr& tex = r.material.texture;
-    BatchKey key{r.mesh->id(), tex ? tex->id() : 0, r.receiveShadows};
+    BatchKey key{mesh->id(), tex ? tex->id() : 0, r.receiveShadows};
     auto it = batchIndex.find(key);
     if (it == batchIndex.end()) {
       it = batchIndex.emplace(key, batches.size()).first;
@@ -162,7 +181,7 @@ struct Renderer::Impl {
     }
     Batch& b = batches[it->second];
     if (!b.mesh) {
-      b.mesh = r.mesh;
+      b.mesh = mesh;
       b.texture = tex;
       b.receiveShadows = r.receiveShadows;
     }
@@ -172,9 +191,10 @@ struct Renderer::Impl {
   // A mesh in front of the camera or the sun this frame.
   struct Candidate {
     const MeshRenderer* renderer;
-    glm::mat4 model;
+    InstanceData data;
     glm::vec3 center;
     float radius;
+    float scale;  // the largest axis scale
     bool visible;
     bool inLight;  // inside the shadow map's volume
   };
@@ -185,9 +205,17 @@ struct Renderer::Impl {
     FrustumPlanes light;     // the map's volume
     FrustumPlanes shadowed;  // the view up to the shadow distance
     glm::vec3 travel{0.0f, -1.0f, 0.0f};
+    float texel = 0.0f;  // metres per shadow-map texel
   };
 
-  void gather(const FrustumPlanes& view, const ShadowCasting* shadow, glm::vec3 camPos, glm::vec3 camForward) {
+  // How detailed meshes must be this frame.
+  struct DetailNeed {
+    float allowedErrorPerDepth = 0.0f;  // metres a mesh may stray per metre of depth; 0: whole meshes
+    float nearClip = 0.0f;
+  };
+
+  // Culls every mesh against the view and the sun, and sorts the shadow casters into batches.
+  void gatherShadowCasters(const FrustumPlanes& view, const ShadowCasting* shadow, const DetailNeed& detail) {
     for (Batch& b : batches) {
       b.instances.clear();
       b.shadowInstances.clear();
@@ -206,18 +234,43 @@ struct Renderer::Impl {
       if (!visible) ++stats.culled;
       if (visible && r->receiveShadows) floorY = std::min(floorY, lowestPoint(model, bounds.center(), bounds.extents()));
       bool inLight = shadow && r->castShadows && sphereVisible(shadow->light, center, radius);
-      if (visible || inLight) candidates.push_back({r, model, center, radius, visible, inLight});
+      if (!visible && !inLight) continue;
+      Candidate& c = candidates.emplace_back(Candidate{r, {}, center, radius, scale, visible, inLight});
+      fillInstance(c.data, model, *r);
     }
+    if (!shadow) return;
     for (const Candidate& c : candidates) {
-      const MeshRenderer& r = *c.renderer;
       // Only shadows that can land on something in view are worth drawing.
-      bool casts = c.inLight && shadowCanReachView(shadow->shadowed, c.center, c.radius, shadow->travel, floorY);
-      if (!c.visible && !casts) continue;
-      Batch& b = batchFor(r);
-      InstanceData d;
-      fillInstance(d, c.model, r);
-      if (c.visible) b.instances.push_back({glm::dot(c.center - camPos, camForward), d});
-      if (casts) b.shadowInstances.push_back(d);
+      if (!c.inLight || !shadowCanReachView(shadow->shadowed, c.center, c.radius, shadow->travel, floorY)) continue;
+      const MeshPtr& whole = c.renderer->mesh;
+      const MeshPtr& mesh = detail.allowedErrorPerDepth > 0 ? coarsestWithin(whole, shadow->texel / c.scale) : whole;
+      if (mesh != whole) ++stats.coarser;
+      batchFor(mesh, *c.renderer).shadowInstances.push_back(c.data);
+    }
+    shadowOrder.clear();
+    for (size_t i = 0; i < batches.size(); ++i)
+      if (!batches[i].shadowInstances.empty()) shadowOrder.push_back(i);
+    upload.clear();
+    for (size_t i : shadowOrder) {
+      Batch& b = batches[i];
+      b.shadowOffset = upload.size();
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(b.shadowInstances.data());
+      upload.insert(upload.end(), bytes, bytes + b.shadowInstances.size() * sizeof(InstanceData));
+    }
+    instanceBuffers[1].upload(upload);
+  }
+
+  // Sorts the visible meshes into batches, near to far. Done while the shadow map is being drawn.
+  void gatherVisible(const DetailNeed& detail, glm::vec3 camPos, glm::vec3 camForward) {
+    for (const Candidate& c : candidates) {
+      if (!c.visible) continue;
+      float depth = glm::dot(c.center - camPos, camForward);
+      // Judged at the nearest the mesh comes, so no part of it strays further than allowed.
+      float nearest = std::max(depth - c.radius, detail.nearClip);
+      const MeshPtr& whole = c.renderer->mesh;
+      const MeshPtr& mesh = coarsestWithin(whole, detail.allowedErrorPerDepth * nearest / c.scale);
+      if (mesh != whole) ++stats.coarser;
+      batchFor(mesh, *c.renderer).instances.push_back({depth, c.data});
     }
     // Near to far, within each batch and between batches: hidden fragments fail the depth test
     // before they are shaded. Ordered by the centre's depth, not the bounds' nearest point, so that
@@ -230,13 +283,13 @@ struct Renderer::Impl {
         b.texture.reset();
         continue;
       }
+      if (b.instances.empty()) continue;
       std::sort(b.instances.begin(), b.instances.end(),
                 [](const SortedInstance& x, const SortedInstance& y) { return x.depth < y.depth; });
-      b.nearest = b.instances.empty() ? 0.0f : b.instances.front().depth;
+      b.nearest = b.instances.front().depth;
       order.push_back(i);
     }
     std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return batches[x].nearest < batches[y].nearest; });
-    // Lay every instance out in one buffer, uploaded once.
     upload.clear();
     for (size_t i : order) {
       Batch& b = batches[i];
@@ -245,27 +298,19 @@ struct Renderer::Impl {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&si.data);
         upload.insert(upload.end(), bytes, bytes + sizeof(InstanceData));
       }
-      b.shadowOffset = upload.size();
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(b.shadowInstances.data());
-      upload.insert(upload.end(), bytes, bytes + b.shadowInstances.size() * sizeof(InstanceData));
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    if (upload.size() > instanceCapacity) {
-      instanceCapacity = upload.size() * 3 / 2 + 4096;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    if (!upload.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size()), upload.data());
+    instanceBuffers[0].upload(upload);
   }
 
   void drawBatches(bool shadowPass) {
     GlProgram* current = nullptr;
-    for (size_t i : order) {
+    int sinceFlush = 0;
+    for (size_t i : shadowPass ? shadowOrder : order) {
       Batch& b = batches[i];
       size_t count = shadowPass ? b.shadowInstances.size() : b.instances.size();
-      if (count == 0) continue;
       const GpuMesh& g = meshes.get(b.mesh);
       glBindVertexArray(g.vertexArray);
-      GpuMeshes::bindInstances(instanceBuffer, shadowPass ? b.shadowOffset : b.offset);
+      GpuMeshes::bindInstances(instanceBuffers[shadowPass ? 1 : 0].name, shadowPass ? b.shadowOffset : b.offset);
       if (!shadowPass) {
         int variant = (b.texture ? kTextured : kPlain) | (b.receiveShadows && shadowsOn ? kShadowed : kPlain);
         GlProgram* program = &lit[variant];
@@ -280,8 +325,20 @@ struct Renderer::Impl {
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
       ++stats.drawCalls;
-      if (shadowPass) stats.shadowInstances += static_cast<int>(count);
-      else stats.instances += static_cast<int>(count);
+      int triangles = g.indexCount / 3 * static_cast<int>(count);
+      if (shadowPass) {
+        stats.shadowInstances += static_cast<int>(count);
+        stats.shadowTriangles += triangles;
+      } else {
+        stats.instances += static_cast<int>(count);
+        stats.triangles += triangles;
+      }
+      // Hand the rasteriser what it has so far, so it draws while the rest is submitted.
+      sinceFlush += triangles;
+      if (settings.flushAfterTriangles > 0 && sinceFlush >= settings.flushAfterTriangles) {
+        glFlush();
+        sinceFlush = 0;
+      }
     }
     glBindVertexArray(0);
   }
@@ -343,9 +400,8 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
-    // Stencil too: a packed depth-stencil buffer cleared whole needs no read-modify-write.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!camera) {
+      clearFrame();
       drawOverlays(nullptr);
       finish();
       return;
@@ -371,8 +427,18 @@ struct Renderer::Impl {
       extractFrustumPlanes(lightViewProj, casting.light);
       casting.shadowed = shadowedView(planes, camPos, camForward, shadowDistance);
       casting.travel = glm::normalize(lightTravel);
+      // The light's projection is orthographic: its first row's length is 2 / the map's width.
+      glm::vec3 row(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]);
+      casting.texel = 2.0f / (glm::length(row) * static_cast<float>(shadowMap.size()));
     }
-    gather(planes, shadows ? &casting : nullptr, camPos, camForward);
+    DetailNeed detail;
+    glm::mat4 projection = camera->projectionMatrix();
+    if (settings.lodPixelError > 0 && projection[1][1] > 0) {
+      // A metre at depth d covers projection[1][1] * height / 2 / d pixels.
+      detail.allowedErrorPerDepth = settings.lodPixelError * 2.0f / (projection[1][1] * static_cast<float>(height));
+      detail.nearClip = camera->nearClip;
+    }
+    gatherShadowCasters(planes, shadows ? &casting : nullptr, detail);
 
     // The sun's depth, seen from the light.
     // Culling works on the winding after the eye-space flip: front faces turn clockwise.
@@ -391,17 +457,23 @@ struct Renderer::Impl {
       drawBatches(true);
       glDisable(GL_POLYGON_OFFSET_FILL);
       glFrontFace(GL_CW);
-      targets.bindForDrawing();
     }
+    // The frame is cleared once the shadow map is handed over, so each target is drawn in one go
+    // (a tiling rasteriser neither stores nor reloads it between passes), and the visible meshes
+    // are sorted while the map is drawn.
+    clearFrame();
+    gatherVisible(detail, camPos, camForward);
 
     // Lit meshes.
     glm::vec3 lightColor = light ? rgb(light->color) * light->intensity : glm::vec3(0.9f);
     FogParams fog{rgb(env.fogColor), {env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f}};
     LitFrame lf;
     lf.viewProj = viewProj;
-    // Light clip space (-1..1) to texture coordinates and depth (0..1).
-    lf.shadowMatrix =
-        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProj;
+    // Light clip space (-1..1) to texture coordinates and depth (0..1), the depth pulled towards
+    // the light a little so lit surfaces do not shadow themselves.
+    constexpr float kShadowBias = 0.0015f;
+    lf.shadowMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.5f - kShadowBias)) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProj;
     lf.lightTravel = lightTravel;
     lf.lightColor = lightColor;
     lf.shadowDistance = shadowDistance;
@@ -446,6 +518,12 @@ struct Renderer::Impl {
       meshes.collect();
       textures.collect();
     }
+  }
+
+  void clearFrame() {
+    targets.bindForDrawing();
+    // Stencil too: a packed depth-stencil buffer cleared whole needs no read-modify-write.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 
   void finish() {

@@ -34,9 +34,17 @@ struct RendererSettings {
   // Show each frame in the window (the default framebuffer), whose size is then the renderer's:
   // drawn there directly where the window's buffers allow it, else copied there.
   bool presentToWindow = true;
-  // On a software rasteriser (llvmpipe and the like) every pixel costs CPU time: drop MSAA and
-  // halve the shadow map there so the game stays playable. Off: the settings are kept as given.
+  // On a software rasteriser (llvmpipe and the like) every pixel costs CPU time: drop MSAA, halve
+  // the shadow map and flush as below so the game stays playable. Off: the settings are kept as given.
   bool adaptToSoftwareRenderer = true;
+  // Meshes far enough away are drawn with a coarser level of detail while its surface stays within
+  // this many pixels of the true shape (two: about the step of an edge without MSAA); their
+  // shadow takes the coarsest level within a shadow-map texel. 0: always the whole mesh.
+  float lodPixelError = 2.0f;
+  // Hands the work so far to the GPU every so many triangles, so a rasteriser that waits for whole
+  // batches starts drawing while the rest is submitted. 0: a batch per target. Set on software
+  // rasterisers only: tiled mobile GPUs would store and reload the frame at each flush.
+  int flushAfterTriangles = 0;
 };
 
 // True for the renderer names of CPU rasterisers.
@@ -47,6 +55,9 @@ struct RenderStats {
   int instances = 0;        // meshes drawn in the main pass
   int culled = 0;           // meshes outside the view
   int shadowInstances = 0;
+  int coarser = 0;          // instances of either pass drawn with a coarser level of their mesh
+  int triangles = 0;        // in the main pass, back faces included
+  int shadowTriangles = 0;
   int particles = 0;
 };
 

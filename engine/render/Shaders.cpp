@@ -19,7 +19,7 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmissive;
 
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;   // world to shadow map texture coordinates and depth (orthographic)
+uniform mat4 uShadowMatrix;   // world to shadow map texture coordinates and biased depth (orthographic)
 uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -88,14 +88,12 @@ out vec4 fragColor;
 
 #ifdef SHADOWED
 float shadowVisibility(float depth) {
-  vec3 c = vShadowPos;
-  // One bilinear comparison (a 2 × 2 texel blend): software rasterisers pay for every tap.
-  float lit = texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
-  // Fade out towards the map's border and the shadow distance so the shadow's reach shows no
-  // edge; beyond the border and the map's depth nothing is shadowed.
-  vec2 e = abs(c.xy * 2.0 - 1.0);
-  float fade = max(smoothstep(0.85, 1.0, max(e.x, e.y)), clamp(depth * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
-  return c.z >= 1.0 ? 1.0 : mix(lit, 1.0, fade);
+  // One bilinear comparison (a 2 × 2 texel blend): software rasterisers pay for every tap. The
+  // bias is in the matrix.
+  float lit = texture(uShadowMap, vShadowPos);
+  // Faded out towards the shadow distance so the shadow's reach shows no edge. The map holds
+  // everything in view up to that distance, so only faded-out points can fall outside it.
+  return mix(lit, 1.0, clamp(depth * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
 }
 #endif
 

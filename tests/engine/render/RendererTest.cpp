@@ -212,6 +212,39 @@ TEST_F(RendererTest, IdenticalMeshesShareOneDrawAndHiddenOnesAreCulled) {
   EXPECT_EQ(s.drawCalls, 2);  // the boxes and the sky
 }
 
+// A round mesh far away is drawn with fewer triangles than close by; its shadow takes a coarser
+// level than the view needs (a shadow-map texel is larger than a pixel); with levels of detail
+// switched off it is whole everywhere.
+TEST_F(RendererTest, FarMeshesUseCoarserLevelsWithinThePixelError) {
+  constexpr int kSize = 640;  // pixels small enough for the near ball to need every triangle
+  world.engine.screen().width = world.engine.screen().height = kSize;
+  addSun({1, -2, 0.5f});
+  MeshPtr ball = primitiveMesh(PrimitiveShape::Sphere);
+  const int whole = static_cast<int>(ball->indices().size() / 3);
+  struct Drawn {
+    int triangles, shadowTriangles;
+  };
+  auto draw = [&](float lodPixelError, glm::vec3 at) {
+    RendererSettings s;
+    s.presentToWindow = false;
+    s.lodPixelError = lodPixelError;
+    renderer = Renderer::create(world.engine, kSize, kSize, s);
+    world.engine.setRenderer(renderer.get());
+    MeshRenderer& r = addMesh(ball, at);
+    world.runFrame();
+    world.engine.destroyImmediate(r.object());
+    EXPECT_EQ(renderer->lastFrameStats().instances, 1);
+    return Drawn{renderer->lastFrameStats().triangles, renderer->lastFrameStats().shadowTriangles};
+  };
+  const glm::vec3 nearby{0, 0.5f, 0}, farAway{0, -18, 24};  // about 10 and 40 m along the view
+  Drawn nearBall = draw(2, nearby), farBall = draw(2, farAway), wholeBall = draw(0, farAway);
+  EXPECT_EQ(nearBall.triangles, whole);
+  EXPECT_LT(farBall.triangles, whole);
+  EXPECT_LT(nearBall.shadowTriangles, whole);
+  EXPECT_EQ(wholeBall.triangles, whole);
+  EXPECT_EQ(wholeBall.shadowTriangles, whole);
+}
+
 TEST_F(RendererTest, TexturedMaterialShowsItsTexture) {
   auto& r = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0});
   r.transform().setLocalScale({8, 1, 8});
