@@ -3,20 +3,70 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/render/DepthMesh.h"
 #include "engine/render/Shaders.h"
 
 namespace engine {
 
 namespace {
 void release(GpuMesh& g) {
-  if (g.vertexArray) glDeleteVertexArrays(1, &g.vertexArray);
-  GLuint buffers[] = {g.vertexBuffer, g.blendBuffer, g.indexBuffer};
+  GLuint arrays[] = {g.vertexArray, g.depthVertexArray};
+  for (GLuint a : arrays)
+    if (a) glDeleteVertexArrays(1, &a);
+  GLuint buffers[] = {g.vertexBuffer, g.blendBuffer, g.indexBuffer, g.depthVertexBuffer, g.depthIndexBuffer};
   for (GLuint b : buffers)
     if (b) glDeleteBuffers(1, &b);
   g = {};
 }
 
 const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
+
+// The per-instance attributes of the bound vertex array; bindInstances points them at the data.
+void enableInstanceAttributes() {
+  using namespace shaders;
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(static_cast<GLuint>(kInstanceModel + c));
+    glVertexAttribDivisor(static_cast<GLuint>(kInstanceModel + c), 1);
+  }
+  glEnableVertexAttribArray(kInstanceColor);
+  glVertexAttribDivisor(kInstanceColor, 1);
+  glEnableVertexAttribArray(kInstanceEmissive);
+  glVertexAttribDivisor(kInstanceEmissive, 1);
+}
+
+void uploadDepthOnly(GpuMesh& g, const Mesh& mesh) {
+  using namespace shaders;
+  DepthMesh d = makeDepthMesh(mesh);
+  g.depthIndexCount = static_cast<GLsizei>(d.indices.size());
+  glGenVertexArrays(1, &g.depthVertexArray);
+  glBindVertexArray(g.depthVertexArray);
+  // Each position followed by its blend offset, when there is a shape.
+  bool blend = !d.blendOffsets.empty();
+  std::vector<glm::vec3> data;
+  data.reserve(d.positions.size() * (blend ? 2 : 1));
+  for (size_t i = 0; i < d.positions.size(); ++i) {
+    data.push_back(d.positions[i]);
+    if (blend) data.push_back(d.blendOffsets[i]);
+  }
+  glGenBuffers(1, &g.depthVertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, g.depthVertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(glm::vec3)), data.data(), GL_STATIC_DRAW);
+  const GLsizei stride = static_cast<GLsizei>((blend ? 2 : 1) * sizeof(glm::vec3));
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+  if (blend) {
+    glEnableVertexAttribArray(kBlendPosition);
+    glVertexAttribPointer(kBlendPosition, 3, GL_FLOAT, GL_FALSE, stride, at(sizeof(glm::vec3)));
+  } else {
+    glDisableVertexAttribArray(kBlendPosition);
+  }
+  enableInstanceAttributes();
+  glGenBuffers(1, &g.depthIndexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.depthIndexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)),
+               d.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
 }  // namespace
 
 GpuMeshes::~GpuMeshes() {
@@ -71,20 +121,14 @@ const GpuMesh& GpuMeshes::get(const MeshPtr& mesh) {
     glVertexAttrib3f(kBlendNormal, 0, 0, 0);
   }
 
-  for (int c = 0; c < 4; ++c) {
-    glEnableVertexAttribArray(static_cast<GLuint>(kInstanceModel + c));
-    glVertexAttribDivisor(static_cast<GLuint>(kInstanceModel + c), 1);
-  }
-  glEnableVertexAttribArray(kInstanceColor);
-  glVertexAttribDivisor(kInstanceColor, 1);
-  glEnableVertexAttribArray(kInstanceEmissive);
-  glVertexAttribDivisor(kInstanceEmissive, 1);
+  enableInstanceAttributes();
 
   glGenBuffers(1, &g.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
                mesh->indices().data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
+  uploadDepthOnly(g, *mesh);
   return meshes_.emplace(mesh->id(), g).first->second;
 }
 

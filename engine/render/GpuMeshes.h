@@ -17,6 +17,11 @@ struct GpuMesh {
   GLuint blendBuffer = 0;  // offsets of blend shape 0, or 0
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
+  // Positions only, merged where they coincide (see DepthMesh), for the shadow pass.
+  GLuint depthVertexArray = 0;
+  GLuint depthVertexBuffer = 0;
+  GLuint depthIndexBuffer = 0;
+  GLsizei depthIndexCount = 0;
   std::weak_ptr<const Mesh> source;
 };
 

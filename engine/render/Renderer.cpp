@@ -309,7 +309,7 @@ struct Renderer::Impl {
       Batch& b = batches[i];
       size_t count = shadowPass ? b.shadowInstances.size() : b.instances.size();
       const GpuMesh& g = meshes.get(b.mesh);
-      glBindVertexArray(g.vertexArray);
+      glBindVertexArray(shadowPass ? g.depthVertexArray : g.vertexArray);
       GpuMeshes::bindInstances(instanceBuffers[shadowPass ? 1 : 0].name, shadowPass ? b.shadowOffset : b.offset);
       if (!shadowPass) {
         int variant = (b.texture ? kTextured : kPlain) | (b.receiveShadows && shadowsOn ? kShadowed : kPlain);
@@ -323,9 +323,10 @@ struct Renderer::Impl {
           glBindTexture(GL_TEXTURE_2D, textures.get(b.texture));
         }
       }
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+      GLsizei indexCount = shadowPass ? g.depthIndexCount : g.indexCount;
+      glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
       ++stats.drawCalls;
-      int triangles = g.indexCount / 3 * static_cast<int>(count);
+      int triangles = indexCount / 3 * static_cast<int>(count);
       if (shadowPass) {
         stats.shadowInstances += static_cast<int>(count);
         stats.shadowTriangles += triangles;
