@@ -238,6 +238,7 @@ struct Renderer::Impl {
       Candidate& c = candidates.emplace_back(Candidate{r, {}, center, radius, scale, visible, inLight});
       fillInstance(c.data, model, *r);
     }
+    shadowOrder.clear();
     if (!shadow) return;
     for (const Candidate& c : candidates) {
       // Only shadows that can land on something in view are worth drawing.
@@ -247,7 +248,6 @@ struct Renderer::Impl {
       if (mesh != whole) ++stats.coarser;
       batchFor(mesh, *c.renderer).shadowInstances.push_back(c.data);
     }
-    shadowOrder.clear();
     for (size_t i = 0; i < batches.size(); ++i)
       if (!batches[i].shadowInstances.empty()) shadowOrder.push_back(i);
     upload.clear();
