@@ -15,7 +15,8 @@
 namespace engine::ui {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+// The version line (desktop or ES) comes from GlProgram.
+const char* kVertexShader = R"(
 uniform mat4 uMvp;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -40,7 +41,7 @@ void main() {
 
 // Rounded rectangles and rings by their signed distance, radial fills by angle; both edges are
 // smoothed over one pixel (fwidth), so shapes stay clean at every scale.
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTex;
 uniform int uKind;  // 0 untextured, 1 RGBA image (rows from the top), 2 one-channel glyph atlas
@@ -82,58 +83,20 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024];
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    log::error(std::string("interface shader does not compile: ") + info);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 CanvasRenderer::~CanvasRenderer() {
-  if (!program_) return;
+  if (!program_.id()) return;
   for (auto& [image, t] : textures_) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ebo_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
 }
 
 bool CanvasRenderer::init() {
   triedInit_ = true;
-  unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[1024];
-    glGetProgramInfoLog(p, sizeof info, nullptr, info);
-    log::error(std::string("interface shaders do not link: ") + info);
-    glDeleteProgram(p);
-    return false;
-  }
-  program_ = p;
-  uMvp_ = glGetUniformLocation(p, "uMvp");
-  uTex_ = glGetUniformLocation(p, "uTex");
-  uKind_ = glGetUniformLocation(p, "uKind");
+  if (!program_.build("interface", epoxy_is_desktop_gl(), kVertexShader, kFragmentShader)) return false;
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -191,11 +154,11 @@ void CanvasRenderer::drawCanvas(Canvas& canvas, const glm::mat4& mvp, float pixe
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh_.indices.size() * sizeof(std::uint32_t)),
                mesh_.indices.data(), GL_STREAM_DRAW);
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+  program_.set("uMvp", mvp);
   for (const UiDrawCommand& cmd : mesh_.commands) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureFor(cmd.texture));
-    glUniform1i(uKind_, static_cast<int>(cmd.kind));
+    program_.set("uKind", static_cast<int>(cmd.kind));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
   }
@@ -203,11 +166,11 @@ void CanvasRenderer::drawCanvas(Canvas& canvas, const glm::mat4& mvp, float pixe
 
 void CanvasRenderer::draw(int viewportWidth, int viewportHeight, const glm::mat4& viewProjection) {
   if (!triedInit_ && !init()) return;
-  if (!program_) return;
+  if (!program_.id()) return;
   ui_.layout();
   GLboolean depthWasOn = glIsEnabled(GL_DEPTH_TEST);
-  glUseProgram(program_);
-  glUniform1i(uTex_, 0);
+  program_.use();
+  program_.set("uTex", 0);
   glBindVertexArray(vao_);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -8,6 +8,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/render/GlProgram.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine::ui {
@@ -27,7 +28,7 @@ class CanvasRenderer {
   void draw(int viewportWidth, int viewportHeight, const glm::mat4& viewProjection);
 
   // False when the shaders could not be built (logged once); draw() then does nothing.
-  bool ready() const { return program_ != 0 || !triedInit_; }
+  bool ready() const { return program_.id() != 0 || !triedInit_; }
 
  private:
   bool init();
@@ -37,8 +38,8 @@ class CanvasRenderer {
   UiSystem& ui_;
   UiMesh mesh_;
   bool triedInit_ = false;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
-  int uMvp_ = -1, uTex_ = -1, uKind_ = -1;
+  GlProgram program_;
+  unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
   struct Uploaded {
     unsigned id;
     std::uint32_t version;
