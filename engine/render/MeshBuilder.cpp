@@ -12,6 +12,17 @@ namespace engine {
 namespace {
 constexpr float kTwoPi = glm::two_pi<float>();
 int atLeast(int v, int min) { return v < min ? min : v; }
+
+// A box's faces: normal, and two in-face axes u, v with cross(v, u) = normal so a, a+v, a+u+v, a+u
+// winds out.
+struct Face {
+  glm::vec3 n, u, v;
+};
+constexpr Face kBoxFaces[6] = {
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+};
 }  // namespace
 
 void MeshBuilder::setTransform(const glm::mat4& m) {
@@ -55,16 +66,7 @@ void MeshBuilder::grid(std::uint32_t first, int rows, int columns) {
 
 void MeshBuilder::box(glm::vec3 size) {
   glm::vec3 h = size * 0.5f;
-  // Each face: normal, and two in-face axes u, v with cross(v, u) = normal so a, a+v, a+u+v, a+u winds out.
-  struct Face {
-    glm::vec3 n, u, v;
-  };
-  const Face faces[6] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-      {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-  };
-  for (const Face& f : faces) {
+  for (const Face& f : kBoxFaces) {
     glm::vec3 c = f.n * h, u = f.u * h, v = f.v * h;
     std::uint32_t a = add(c - u - v, f.n, {0, 0});
     std::uint32_t b = add(c - u + v, f.n, {0, 1});
@@ -93,15 +95,7 @@ void MeshBuilder::roundedBox(glm::vec3 size, float radius, int segments) {
     return t;
   };
   glm::vec3 inner = h - glm::vec3(r);
-  struct Face {
-    glm::vec3 n, u, v;
-  };
-  const Face faces[6] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-      {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-  };
-  for (const Face& f : faces) {
+  for (const Face& f : kBoxFaces) {
     float hu = glm::dot(glm::abs(f.u), h), hv = glm::dot(glm::abs(f.v), h), hn = glm::dot(glm::abs(f.n), h);
     std::vector<float> us = coords(hu), vs = coords(hv);
     std::uint32_t first = static_cast<std::uint32_t>(vertices_.size());
