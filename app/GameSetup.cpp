@@ -3,15 +3,18 @@
 #include <filesystem>
 
 #include "StandardAssets/RegisterTypes.h"
+#include "effects/RegisterTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
-#include "level/RegisterTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "level/RegisterTypes.h"
+#include "player/RegisterTypes.h"
+#include "traffic/RegisterTypes.h"
 
 namespace app {
 
@@ -26,6 +29,9 @@ void registerAllTypes() {
   engine::registerUiTypes();
   StandardAssets::registerTypes();
   level::registerTypes();
+  effects::registerTypes();
+  traffic::registerTypes();
+  player::registerTypes();
 }
 
 std::string defaultAssetsDir() { return PILEUP_ASSETS_DIR; }

@@ -44,6 +44,11 @@ std::vector<nlohmann::json> Trace::events(std::string_view name) const {
   return out;
 }
 
+bool tracing() {
+  Engine* e = Engine::current();
+  return e && e->trace().enabled();
+}
+
 void trace(std::string_view event, const TraceFields& fields) {
   if (Engine* e = Engine::current()) e->trace().emit(event, fields);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -40,5 +41,14 @@ class Trace {
 
 // Emits on the current engine's trace (no-op without an engine).
 void trace(std::string_view event, const TraceFields& fields = TraceFields::object());
+// True when the current engine's trace is written or captured.
+bool tracing();
+// Builds the fields only when tracing, so events cost nothing in a plain run:
+//   engine::trace("car_parked", [&] { return engine::TraceFields{{"car", name}}; });
+template <class MakeFields>
+  requires std::is_invocable_r_v<TraceFields, MakeFields&>
+void trace(std::string_view event, MakeFields&& makeFields) {
+  if (tracing()) trace(event, makeFields());
+}
 
 }  // namespace engine

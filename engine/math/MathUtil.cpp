@@ -90,10 +90,13 @@ float moveTowards(float current, float target, float maxDelta) {
   return current + (delta > 0.0f ? maxDelta : -maxDelta);
 }
 
+glm::vec3 quadraticBezierUnclamped(glm::vec3 a, glm::vec3 b, glm::vec3 c, float t) {
+  // Repeated linear interpolation (de Casteljau): exact at both ends.
+  return lerp(lerp(a, b, t), lerp(b, c, t), t);
+}
+
 glm::vec3 quadraticBezier(glm::vec3 a, glm::vec3 b, glm::vec3 c, float t) {
-  t = clamp01(t);
-  float u = 1.0f - t;
-  return u * u * a + 2.0f * u * t * b + t * t * c;
+  return quadraticBezierUnclamped(a, b, c, clamp01(t));
 }
 
 }  // namespace engine

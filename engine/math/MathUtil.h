@@ -82,5 +82,7 @@ inline float inverseLerp(float a, float b, float v) {
 
 // Quadratic Bezier from a to c with control point b; t is clamped to 0..1.
 glm::vec3 quadraticBezier(glm::vec3 a, glm::vec3 b, glm::vec3 c, float t);
+// The same curve extrapolated for t outside 0..1.
+glm::vec3 quadraticBezierUnclamped(glm::vec3 a, glm::vec3 b, glm::vec3 c, float t);
 
 }  // namespace engine

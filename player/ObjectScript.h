@@ -1,0 +1,47 @@
+#pragma once
+// A carryable object: lying where the level put it, carried, placed on the ground, or broken into
+// pieces for 5 s, after which it is whole again at its start pose.
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "effects/ParticleManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/physics/Collider.h"
+
+namespace player {
+
+class ObjectScript : public engine::Component {
+ public:
+  struct BrokenPartInfo {
+    glm::vec3 spawnPos{0.0f};
+    glm::quat spawnRot{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+
+  // ---- editor-set ----
+  effects::ParticleManager::ParticleType particleType = effects::ParticleManager::ParticleType::carCrash;
+  float damageToCar = 25;
+  glm::vec3 carryOffset{0.0f};
+  engine::SceneObject* fullMesh = nullptr;
+  engine::SceneObject* brokenMesh = nullptr;
+  engine::SceneObject* eyes = nullptr;
+  engine::Collider* objTrigger = nullptr;
+
+  // ---- state ----
+  bool isBroken = false;
+  bool isPlaced = false;
+  bool isAtHand = false;
+
+  void BreakTheObject();
+  engine::Sequence ActivateAgain();
+
+  static void describe(engine::Fields<ObjectScript>& f) {
+    f("particleType", &ObjectScript::particleType)("damageToCar", &ObjectScript::damageToCar)(
+        "carryOffset", &ObjectScript::carryOffset)("fullMesh", &ObjectScript::fullMesh)(
+        "brokenMesh", &ObjectScript::brokenMesh)("eyes", &ObjectScript::eyes)("objTrigger", &ObjectScript::objTrigger);
+  }
+};
+
+}  // namespace player
