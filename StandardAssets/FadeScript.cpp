@@ -22,7 +22,7 @@ void FadeScript::StartFade(bool fadeToBlack, std::function<void()> action) {
 }
 
 void FadeScript::begin(bool fadeToBlack, std::function<void()> then) {
-  engine::trace("fade", {{"toBlack", fadeToBlack}});
+  engine::trace("fade", [&] { return engine::TraceFields{{"toBlack", fadeToBlack}}; });
   colorFrom = {0, 0, 0, fadeToBlack ? 0.0f : 1.0f};
   colorTo = {0, 0, 0, fadeToBlack ? 1.0f : 0.0f};
   show(colorFrom);

@@ -34,7 +34,7 @@ void JsonLinesAnalyticsKit::appEvent(const std::string& name, const AnalyticsPar
 
 void JsonLinesAnalyticsKit::record(const char* type, const std::string& name, const AnalyticsParameters& params) {
   engine::TraceFields fields = toJson(params);
-  engine::trace("analytics", {{"kit", kit_}, {"name", name}, {"params", fields}});
+  engine::trace("analytics", [&] { return engine::TraceFields{{"kit", kit_}, {"name", name}, {"params", fields}}; });
 
   engine::TraceFields line = {{"kit", kit_}, {"type", type}, {"name", name}, {"params", std::move(fields)}};
   std::filesystem::path file = std::filesystem::path(persistentDataPath()) / kAnalyticsFileName;

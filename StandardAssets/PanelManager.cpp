@@ -57,7 +57,7 @@ const std::vector<PanelTypeHolder*>& PanelManager::panels() {
 void PanelManager::setPanel(PanelTypeHolder& panel, bool on) {
   if (panel.object().activeSelf() == on) return;
   panel.object().setActive(on);
-  engine::trace("panel", {{"type", panelTypeName(panel.panelType)}, {"on", on}});
+  engine::trace("panel", [&] { return engine::TraceFields{{"type", panelTypeName(panel.panelType)}, {"on", on}}; });
 }
 
 void PanelManager::Activate(PanelType panelType, bool activate) {

@@ -72,7 +72,7 @@ void playPlatformHaptic(HapticTypes type) {
   auto* haptics = e ? e->service<engine::Haptics>() : nullptr;
   // The platform's haptics trace the event themselves; without them the trace still tells.
   if (haptics) haptics->play(static_cast<int>(type), enumNames(type)[index]);
-  else engine::trace("haptic", {{"type", enumNames(type)[index]}});
+  else engine::trace("haptic", [&] { return engine::TraceFields{{"type", enumNames(type)[index]}}; });
 }
 
 void loadPreferences() {
@@ -91,7 +91,7 @@ void setSoundOn(bool on) {
   g_preferences.soundOn = on;
   applySound();
   if (!changed) return;
-  engine::trace("preference", {{"sound", on}});
+  engine::trace("preference", [&] { return engine::TraceFields{{"sound", on}}; });
   savePreferences();
 }
 
@@ -100,7 +100,7 @@ bool vibrationOn() { return g_preferences.vibrationOn; }
 void setVibrationOn(bool on) {
   if (g_preferences.vibrationOn == on) return;
   g_preferences.vibrationOn = on;
-  engine::trace("preference", {{"vibration", on}});
+  engine::trace("preference", [&] { return engine::TraceFields{{"vibration", on}}; });
   savePreferences();
 }
 
@@ -111,7 +111,7 @@ void showNativeAlert(std::string title, std::string message, std::string positiv
                      std::function<void()> dismiss) {
   NativeAlert alert{std::move(title),       std::move(message), std::move(positiveText), std::move(positive),
                     std::move(neutralText), std::move(neutral), std::move(dismiss)};
-  engine::trace("alert", {{"title", alert.title}});
+  engine::trace("alert", [&] { return engine::TraceFields{{"title", alert.title}}; });
   if (g_alertHook) {
     g_alertHook(alert);
     return;
@@ -136,7 +136,7 @@ void openBrowser(const std::string& url) {
   }
   engine::Engine* e = engine::Engine::current();
   if (auto* browser = e ? e->service<engine::Browser>() : nullptr) browser->open(url);  // traces itself
-  else engine::trace("browser", {{"url", url}});
+  else engine::trace("browser", [&] { return engine::TraceFields{{"url", url}}; });
 }
 
 }  // namespace StandardAssets

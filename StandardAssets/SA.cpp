@@ -55,7 +55,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
     return;
   }
   IsGame(false);
-  engine::trace("game_ended", {{"win", win}});
+  engine::trace("game_ended", [&] { return engine::TraceFields{{"win", win}}; });
   if (win) {
     if (!SaveData) SaveData = std::make_unique<StandardAssets::SaveData>();
     SaveData->level += 1;
@@ -84,7 +84,7 @@ void SA::Save() {
     engine::log::error("SA: progress not saved, the last good save is kept: " + error);
     return;
   }
-  engine::trace("save_written", {{"level", record.level}});
+  engine::trace("save_written", [&] { return engine::TraceFields{{"level", record.level}}; });
 }
 
 std::int32_t SA::GetLevel() { return SaveData ? SaveData->level : 0; }

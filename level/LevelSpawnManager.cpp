@@ -65,7 +65,9 @@ void LevelSpawnManager::SpawnLevel() {
   if (!obj) return;  // the store has logged why
   currentLevel = engine().instantiate(*obj);
   if (!currentLevel) return;
-  engine::trace("level_spawned", {{"levelNumber", levelNumber}, {"levelName", levelName}, {"loops", loops}});
+  engine::trace("level_spawned", [&] {
+    return engine::TraceFields{{"levelNumber", levelNumber}, {"levelName", levelName}, {"loops", loops}};
+  });
 }
 
 }  // namespace level

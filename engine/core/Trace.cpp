@@ -49,6 +49,10 @@ bool tracing() {
   return e && e->trace().enabled();
 }
 
+void trace(std::string_view event) {
+  if (tracing()) Engine::current()->trace().emit(event);
+}
+
 void trace(std::string_view event, const TraceFields& fields) {
   if (Engine* e = Engine::current()) e->trace().emit(event, fields);
 }

@@ -39,8 +39,9 @@ class Trace {
   std::vector<std::string> lines_;
 };
 
-// Emits on the current engine's trace (no-op without an engine).
-void trace(std::string_view event, const TraceFields& fields = TraceFields::object());
+// Emits on the current engine's trace (no-op without an engine or a trace).
+void trace(std::string_view event);
+void trace(std::string_view event, const TraceFields& fields);
 // True when the current engine's trace is written or captured.
 bool tracing();
 // Builds the fields only when tracing, so events cost nothing in a plain run:

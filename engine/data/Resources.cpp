@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/DataFile.h"
+#include "engine/data/LayerNames.h"
 
 namespace engine {
 
@@ -16,6 +17,10 @@ Resources& Resources::global() {
 void Resources::setRoot(std::string folder) {
   root_ = std::move(folder);
   clear();
+  // Layer names come first: the files below name layers.
+  std::string layers = root_ + "/" + kLayerNamesFile;
+  if (std::filesystem::exists(layers))
+    if (DataResult r = loadLayerNames(layers); !r) log::error(r.error);
 }
 
 void Resources::clear() {
@@ -94,6 +99,11 @@ Asset* Resources::loadAsset(std::string_view path) {
   std::string file = fileOf(path);
   if (!std::filesystem::exists(file)) return nullptr;  // absent: the caller decides
   ResourceLoadGuard guard(*this, path);
+  if (!guard.fresh()) {
+    // An asset that names itself, directly or through others: refused where the loop closes.
+    log::error(file + ": refers to itself");
+    return nullptr;
+  }
   Json doc;
   DataResult r = parseJsonFile(file, doc);
   if (r && doc.is_object() && doc.contains("objects")) return nullptr;  // a template, not an asset

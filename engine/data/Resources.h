@@ -19,7 +19,9 @@ class Resources {
  public:
   static Resources& global();
 
+  // A root may name the game's layers in Layers.json; they are read here, before any file that uses them.
   void setRoot(std::string folder);
+  static constexpr const char* kLayerNamesFile = "Layers.json";
   const std::string& root() const { return root_; }
   // Drops every cached resource (tests; a new root).
   void clear();

@@ -29,7 +29,7 @@ void AlertDialog::present() {
   if (queue_.empty()) return;
   if (!announced_) {
     announced_ = true;
-    trace("alert", {{"title", queue_.front().title}});
+    trace("alert", [&] { return TraceFields{{"title", queue_.front().title}}; });
   }
   AlertAnswer answer = ask(queue_.front());
   if (answer == AlertAnswer::Waiting) return;
@@ -43,7 +43,7 @@ void AlertDialog::present() {
     return;
   }
   const char* button = answer == AlertAnswer::Positive ? "positive" : answer == AlertAnswer::Neutral ? "neutral" : "none";
-  trace("alert_closed", {{"title", closed.title}, {"button", button}});
+  trace("alert_closed", [&] { return TraceFields{{"title", closed.title}, {"button", button}}; });
   if (answer == AlertAnswer::Positive && closed.positive) closed.positive();
   if (answer == AlertAnswer::Neutral && closed.neutral) closed.neutral();
   if (closed.dismissed) closed.dismissed();

@@ -40,7 +40,7 @@ bool Browser::open(std::string_view url) {
     log::error("browser: not opening \"" + address + "\": only http and https addresses are opened");
     return false;
   }
-  trace("browser", {{"url", address}});
+  trace("browser", [&] { return TraceFields{{"url", address}}; });
   if (!launch(address)) {
     log::error("browser: the system could not open " + address);
     return false;

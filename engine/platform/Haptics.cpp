@@ -6,7 +6,7 @@ namespace engine {
 
 void Haptics::play(int kind, const char* kindName) {
   ++plays_;
-  trace("haptic", {{"type", kindName ? kindName : ""}});
+  trace("haptic", [&] { return TraceFields{{"type", kindName ? kindName : ""}}; });
   rumble(pattern(kind));
 }
 
