@@ -180,6 +180,9 @@ class Engine {
   void applySceneLoad(int buildIndex);
   bool resume(RunningSequence& s);
 
+  // Sums of float steps drift; a wait that is due within this much counts as due.
+  static constexpr double kTimeSlack = 1e-6;
+
   Time time_;
   Input input_;
   Screen screen_;

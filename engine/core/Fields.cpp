@@ -1,15 +1,51 @@
 #include "engine/core/Fields.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/math/MathUtil.h"
 
 namespace engine {
 
+namespace {
+// Writes at most `room` characters of a value, never walking deeper than a few levels, so that a
+// huge or deeply nested value costs little.
+void describeInto(const Json& v, std::string& out, size_t room, int depth) {
+  if (out.size() >= room) return;
+  if (!v.is_structured()) {
+    out += v.dump();
+    return;
+  }
+  bool object = v.is_object();
+  out += object ? '{' : '[';
+  if (depth >= 3 && !v.empty()) {
+    out += "...";
+  } else {
+    bool first = true;
+    for (auto it = v.begin(); it != v.end() && out.size() < room; ++it) {
+      if (!first) out += ", ";
+      first = false;
+      if (object) out += Json(it.key()).dump() + ": ";
+      describeInto(*it, out, room, depth + 1);
+    }
+  }
+  out += object ? '}' : ']';
+}
+}  // namespace
+
 std::string describeJson(const Json& value) {
-  std::string s = value.dump();
+  std::string s;
+  describeInto(value, s, 40, 0);
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
+}
+
+float detail::readFloat(const Json& v) {
+  if (!v.is_number()) typeError("a number", v);
+  double d = v.get<double>();
+  if (!(std::abs(d) <= std::numeric_limits<float>::max())) throw DataError("number out of range: " + describeJson(v));
+  return static_cast<float>(d);
 }
 
 void detail::typeError(const char* expected, const Json& got) {
@@ -50,7 +86,7 @@ glm::vec4 detail::readColor(const Json& v) {
   glm::vec4 c{0, 0, 0, 1};
   for (size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_number()) typeError("a number", v[i]);
-    c[static_cast<int>(i)] = v[i].get<float>();
+    c[static_cast<int>(i)] = readFloat(v[i]);
   }
   return c;
 }
@@ -62,16 +98,18 @@ Curve detail::readCurve(const Json& v) {
   if (!explicitTangents) {
     Curve c;
     for (const Json& k : v) {
-      if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-        typeError("a key [time, value]", k);
-      c.addKey(k[0].get<float>(), k[1].get<float>());
+      if (!k.is_array() || k.size() != 2) typeError("a key [time, value]", k);
+      c.addKey(readFloat(k[0]), readFloat(k[1]));
     }
     return c;
   }
   std::vector<CurveKey> keys;
   for (const Json& k : v) {
     if (!k.is_object() || !k.contains("time") || !k.contains("value")) typeError("a key {time, value}", k);
-    keys.push_back({k["time"].get<float>(), k["value"].get<float>(), k.value("in", 0.0f), k.value("out", 0.0f)});
+    for (const auto& [key, value] : k.items())
+      if (key != "time" && key != "value" && key != "in" && key != "out") throw DataError("unknown field " + key + " in a key");
+    auto part = [&k](const char* key) { return k.contains(key) ? readFloat(k[key]) : 0.0f; };
+    keys.push_back({part("time"), part("value"), part("in"), part("out")});
   }
   return Curve(std::move(keys));
 }

@@ -13,6 +13,7 @@
 // instantiated, remapping references that point inside the copied tree.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -174,6 +175,8 @@ std::string describeJson(const Json& value);  // short text of a value for error
 
 namespace detail {
 [[noreturn]] void typeError(const char* expected, const Json& got);
+// A number that fits a float (a double from the file may not).
+float readFloat(const Json& value);
 glm::vec4 readColor(const Json& value);
 Curve readCurve(const Json& value);
 }  // namespace detail
@@ -200,6 +203,8 @@ struct FieldCodec<T> {
           x > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
         throw DataError("number out of range: " + describeJson(v));
       out = static_cast<T>(x);
+    } else if constexpr (std::is_same_v<T, float>) {
+      out = detail::readFloat(v);
     } else {
       if (!v.is_number()) detail::typeError("a number", v);
       out = v.get<T>();
@@ -213,7 +218,16 @@ template <class E>
 struct FieldCodec<E> {
   static void read(const Json& v, E& out, LoadContext&) {
     if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<std::int64_t>());
+      // Named enumerations count from 0; others take any 32-bit value.
+      std::int64_t x = v.get<std::int64_t>();
+      std::int64_t last = std::numeric_limits<std::int32_t>::max(), first = std::numeric_limits<std::int32_t>::min();
+      if constexpr (NamedEnum<E>) {
+        first = 0;
+        last = static_cast<std::int64_t>(enumNames(E{}).size()) - 1;
+      }
+      if (x < first || x > last)
+        throw DataError("no value " + describeJson(v) + " (" + std::to_string(first) + " to " + std::to_string(last) + ")");
+      out = static_cast<E>(x);
       return;
     }
     if constexpr (NamedEnum<E>) {
@@ -250,8 +264,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     } else {
       if (!v.is_array() || v.size() != N) detail::typeError(N == 2 ? "[x, y]" : "[x, y, z]", v);
       for (int i = 0; i < N; ++i) {
-        if (!v[i].is_number()) detail::typeError("a number", v[i]);
-        out[i] = v[i].get<float>();
+        out[i] = detail::readFloat(v[i]);
       }
     }
   }

@@ -1,27 +1,38 @@
 #include "engine/data/DataFile.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Layers.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/core/TreeCopy.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/Resources.h"
+#include "engine/data/SaveFormatFile.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation",
                                        "scale", "components", "children", "template"};
+// What a placed template's "children" entry may set on the object it finds.
+constexpr const char* kOverrideKeys[] = {"path", "id", "name", "tag", "layer", "active", "position",
+                                         "rotation", "scale", "components", "children"};
 constexpr const char* kComponentKeys[] = {"type", "enabled"};
+// Data files are written by hand; a bigger one is a mistake or an attack.
+constexpr std::size_t kMaxDataFileBytes = 64u << 20;
 
 // An error on its way out, with the object path it happened under.
 struct LoadFailure {
   std::string where;
   std::string message;
 };
+
+bool isOneOf(const std::string& key, std::span<const char* const> keys) {
+  for (const char* k : keys)
+    if (key == k) return true;
+  return false;
+}
 
 class FileLoader final : public LoadContext {
  public:
@@ -47,7 +58,7 @@ class FileLoader final : public LoadContext {
       throw LoadFailure{"", "expected an object with a list \"objects\""};
     const Json& objects = doc["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
-      createTree(objects[i], nullptr, "objects[" + std::to_string(i) + "]");
+      createTree(objects[i], nullptr, "objects[" + std::to_string(i) + "]", 1);
     for (auto& p : pending_) readComponentFields(p);
   }
 
@@ -71,94 +82,179 @@ class FileLoader final : public LoadContext {
     }
   }
 
-  void createTree(const Json& j, Transform* parent, const std::string& where) {
-    if (!j.is_object()) fail(where, "expected an object, got " + describeJson(j));
-    std::string name = j.value("name", std::string("Object"));
-    if (j.contains("name") && !j["name"].is_string()) fail(where, "field name: expected a text");
-    std::string here = where + " (" + name + ")";
-    for (const auto& [key, value] : j.items()) {
-      bool known = false;
-      for (const char* k : kObjectKeys) known = known || key == k;
-      if (!known) fail(here, "unknown field " + key);
-    }
+  void checkDepth(int depth, const std::string& where) {
+    if (depth > kMaxDataDepth) fail(where, "objects nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
+  }
 
+  void checkKeys(const Json& j, std::span<const char* const> keys, const std::string& here) {
+    for (const auto& [key, value] : j.items()) {
+      if (isOneOf(key, keys)) continue;
+      if (key == "path") fail(here, "field path: only the children of a placed template are found by path");
+      if (key == "template") fail(here, "field template: an object found by path cannot become another template");
+      fail(here, "unknown field " + key);
+    }
+  }
+
+  std::string nameOf(const Json& j, const std::string& where, const std::string& fallback) {
+    if (!j.contains("name")) return fallback;
+    if (!j["name"].is_string()) fail(where, "field name: expected a text, got " + describeJson(j["name"]));
+    return j["name"].get<std::string>();
+  }
+
+  void createTree(const Json& j, Transform* parent, const std::string& where, int depth) {
+    checkDepth(depth, where);
+    if (!j.is_object()) fail(where, "expected an object, got " + describeJson(j));
+    std::string name = nameOf(j, where, "Object");
+    std::string here = where + " (" + name + ")";
+    checkKeys(j, kObjectKeys, here);
+
+    bool placed = j.contains("template");
     SceneObject* o = nullptr;
-    if (j.contains("template")) {
+    if (placed) {
       if (!j["template"].is_string()) fail(here, "field template: expected a resource path");
-      TemplateRef t = Resources::global().loadTemplate(j["template"].get<std::string>());
-      if (!t || !t->root()) fail(here, "template \"" + j["template"].get<std::string>() + "\" could not be loaded");
-      o = &copyTree(*t->root(), parent);
+      std::string path = j["template"].get<std::string>();
+      TemplateRef t = Resources::global().loadTemplate(path);
+      if (!t || !t->root()) fail(here, "template \"" + path + "\" could not be loaded");
+      TreeCopy tree([this](std::string n, Transform* p) -> SceneObject& { return out_.createObject(std::move(n), p); });
+      o = &tree.add(*t->root(), parent, path);
+      tree.copyFields();
+      tree.restoreActive();
       if (j.contains("name")) o->setName(name);
-      if (j.contains("components") || j.contains("children"))
-        fail(here, "a template instance takes no components or children of its own");
     } else {
       o = &out_.createObject(name, parent);
     }
+    readObject(*o, j, here, placed, depth);
+  }
 
+  // The fields of an object that both a new object and one found in a placed template may set.
+  // On a placed template, components and children set what the copy already has.
+  void readObject(SceneObject& o, const Json& j, const std::string& here, bool placed, int depth) {
     if (j.contains("id")) {
       if (!j["id"].is_number_integer()) fail(here, "field id: expected a whole number");
       auto id = j["id"].get<std::int64_t>();
-      if (!ids_.emplace(id, o).second) fail(here, "id " + std::to_string(id) + " is used twice");
+      if (!ids_.emplace(id, &o).second) fail(here, "id " + std::to_string(id) + " is used twice");
     }
     if (j.contains("tag")) {
       std::string tag;
       readValue(j, "tag", tag, here);
-      o->setTag(tag);
+      o.setTag(tag);
     }
     if (j.contains("layer")) {
-      const Json& l = j["layer"];
-      int layer = -1;
-      if (l.is_number_integer()) layer = l.get<int>();
-      else if (l.is_string()) layer = Layers::fromName(l.get<std::string>());
-      if (layer < 0 || layer >= Layers::kCount) fail(here, "field layer: no layer " + describeJson(l));
-      o->setLayer(layer);
+      try {
+        o.setLayer(readLayer(j["layer"]));
+      } catch (const DataError& e) {
+        fail(here, std::string("field layer: ") + e.what());
+      }
     }
     if (j.contains("active")) {
       bool active = true;
       readValue(j, "active", active, here);
-      o->setActive(active);
+      o.setActive(active);
     }
     if (j.contains("position")) {
       glm::vec3 p{0};
       readValue(j, "position", p, here);
-      o->transform().setLocalPosition(p);
+      o.transform().setLocalPosition(p);
     }
     if (j.contains("rotation")) {
       glm::quat q{1, 0, 0, 0};
       readValue(j, "rotation", q, here);
-      o->transform().setLocalRotation(q);
+      o.transform().setLocalRotation(q);
     }
     if (j.contains("scale")) {
       glm::vec3 s{1};
       readValue(j, "scale", s, here);
-      o->transform().setLocalScale(s);
+      o.transform().setLocalScale(s);
     }
     if (j.contains("components")) {
       const Json& comps = j["components"];
       if (!comps.is_array()) fail(here, "field components: expected a list");
-      for (size_t i = 0; i < comps.size(); ++i) addComponent(*o, comps[i], here + ": components[" + std::to_string(i) + "]");
+      for (size_t i = 0; i < comps.size(); ++i) {
+        std::string where = here + ": components[" + std::to_string(i) + "]";
+        if (placed) setComponent(o, comps[i], where);
+        else addComponent(o, comps[i], where);
+      }
     }
     if (j.contains("children")) {
       const Json& children = j["children"];
       if (!children.is_array()) fail(here, "field children: expected a list");
-      for (size_t i = 0; i < children.size(); ++i)
-        createTree(children[i], &o->transform(), here + "/children[" + std::to_string(i) + "]");
+      for (size_t i = 0; i < children.size(); ++i) {
+        std::string where = here + "/children[" + std::to_string(i) + "]";
+        if (placed) setChild(o, children[i], where, depth + 1);
+        else createTree(children[i], &o.transform(), where, depth + 1);
+      }
     }
   }
 
-  void addComponent(SceneObject& o, const Json& c, const std::string& where) {
+  const TypeInfo& componentType(const Json& c, const std::string& where) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
       fail(where, "expected an object with a \"type\"");
     std::string type = c["type"].get<std::string>();
     const TypeInfo* info = TypeRegistry::global().find(type);
     if (!info || !info->makeComponent) fail(where, "unknown component type " + type);
-    auto comp = info->makeComponent();
-    if (c.contains("enabled")) {
-      if (!c["enabled"].is_boolean()) fail(where + " " + type, "field enabled: expected true or false");
-      comp->setEnabled(c["enabled"].get<bool>());
-    }
+    return *info;
+  }
+
+  void readEnabled(Component& comp, const Json& c, const std::string& where) {
+    if (!c.contains("enabled")) return;
+    if (!c["enabled"].is_boolean()) fail(where, "field enabled: expected true or false");
+    comp.setEnabled(c["enabled"].get<bool>());
+  }
+
+  void addComponent(SceneObject& o, const Json& c, const std::string& where) {
+    const TypeInfo& info = componentType(c, where);
+    auto comp = info.makeComponent();
+    readEnabled(*comp, c, where + " " + info.name);
     Component& placed = o.addComponent(std::move(comp));
-    pending_.push_back({&placed, &c, where + " " + type});
+    pending_.push_back({&placed, &c, where + " " + info.name});
+  }
+
+  // A placed template's component: the first of that type on the object.
+  void setComponent(SceneObject& o, const Json& c, const std::string& where) {
+    const TypeInfo& info = componentType(c, where);
+    Component* found = nullptr;
+    for (const auto& comp : o.components())
+      if (TypeRegistry::global().findFor(*comp) == &info) {
+        found = comp.get();
+        break;
+      }
+    if (!found) fail(where, "the template has no " + info.name + " on " + o.name() + " to set");
+    readEnabled(*found, c, where + " " + info.name);
+    pending_.push_back({found, &c, where + " " + info.name});
+  }
+
+  // A placed template's inner object, found by its path below `from`.
+  void setChild(SceneObject& from, const Json& j, const std::string& where, int depth) {
+    checkDepth(depth, where);
+    if (!j.is_object()) fail(where, "expected an object, got " + describeJson(j));
+    if (!j.contains("path") || !j["path"].is_string() || j["path"].get<std::string>().empty())
+      fail(where, "field path: expected the path of an object inside the template (\"Body/Wheel\")");
+    std::string path = j["path"].get<std::string>();
+    std::string here = where + " (" + path + ")";
+    checkKeys(j, kOverrideKeys, here);
+    SceneObject* o = findByPath(from, path);
+    if (!o) fail(here, "field path: the template has no object \"" + path + "\" under " + from.name());
+    if (j.contains("name")) o->setName(nameOf(j, here, o->name()));
+    readObject(*o, j, here, true, depth);
+  }
+
+  static SceneObject* findByPath(SceneObject& from, const std::string& path) {
+    SceneObject* at = &from;
+    size_t start = 0;
+    while (at && start <= path.size()) {
+      size_t end = path.find('/', start);
+      std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      SceneObject* next = nullptr;
+      for (Transform* child : at->transform().children())
+        if (child->object().name() == part) {
+          next = &child->object();
+          break;
+        }
+      at = next;
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return at;
   }
 
   void readComponentFields(const PendingFields& p) {
@@ -168,36 +264,6 @@ class FileLoader final : public LoadContext {
     } catch (const DataError& e) {
       fail(p.where, "field " + e.path() + ": " + e.what());
     }
-  }
-
-  // Copies a template's tree into this file's tree; references inside it are remapped.
-  SceneObject& copyTree(const SceneObject& root, Transform* parent) {
-    CloneContext ctx;
-    std::vector<std::pair<const Component*, Component*>> comps;
-    SceneObject& top = copyObjects(root, parent, ctx, comps);
-    for (auto& [from, to] : comps) copyFields(*TypeRegistry::global().findFor(*from)->fields, from, to, ctx);
-    return top;
-  }
-
-  SceneObject& copyObjects(const SceneObject& from, Transform* parent, CloneContext& ctx,
-                           std::vector<std::pair<const Component*, Component*>>& comps) {
-    SceneObject& to = out_.createObject(from.name(), parent);
-    to.setTag(from.tag());
-    to.setLayer(from.layer());
-    to.setActive(from.activeSelf());
-    to.transform().setLocalPosition(from.transform().localPosition());
-    to.transform().setLocalRotation(from.transform().localRotation());
-    to.transform().setLocalScale(from.transform().localScale());
-    ctx.objects[&from] = &to;
-    for (const auto& c : from.components()) {
-      auto copy = TypeRegistry::global().findFor(*c)->makeComponent();
-      copy->setEnabled(c->enabled());
-      Component& placed = to.addComponent(std::move(copy));
-      ctx.components[c.get()] = &placed;
-      comps.emplace_back(c.get(), &placed);
-    }
-    for (Transform* child : from.transform().children()) copyObjects(child->object(), &to.transform(), ctx, comps);
-    return to;
   }
 
   std::string fileName_;
@@ -212,22 +278,25 @@ std::string formatError(const std::string& file, const LoadFailure& f) {
 
 }  // namespace
 
-DataResult parseJsonFile(const std::string& path, Json& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {path + ": cannot open the file"};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  out = Json::parse(buffer.str(), nullptr, false, true);
-  if (out.is_discarded()) {
+DataResult parseJsonText(const std::string& text, const std::string& name, Json& out) {
+  // Exceptions off for speed on the good path; every failure (a syntax fault, a number too large
+  // for a double) then comes back as a discarded value.
+  out = Json::parse(text, nullptr, false, true);
+  if (!out.is_discarded()) return {};
+  try {
     // Parse again with exceptions for the position of the fault.
-    try {
-      Json again = Json::parse(buffer.str(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-      return {path + ": not valid JSON: " + e.what()};
-    }
-    return {path + ": not valid JSON"};
+    Json again = Json::parse(text, nullptr, true, true);
+  } catch (const Json::exception& e) {
+    return {name + ": not valid JSON: " + e.what()};
   }
-  return {};
+  return {name + ": not valid JSON"};
+}
+
+DataResult parseJsonFile(const std::string& path, Json& out) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!readSmallFile(path, kMaxDataFileBytes, bytes, error)) return {error};
+  return parseJsonText(std::string(bytes.begin(), bytes.end()), path, out);
 }
 
 DataResult readTemplate(const Json& doc, const std::string& fileName, Template& out) {

@@ -117,6 +117,7 @@ TEST(DataFile, BadValuesNameTheFileTheObjectAndTheField) {
       {R"({"objects": [{"name": "Car", "colour": 1}]})", "objects[0] (Car): unknown field colour"},
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "layer": "Nowhere"}]}]})",
        "objects[0] (A)/children[0] (B): field layer: no layer \"Nowhere\""},
+      {R"({"objects": [{"name": "A", "layer": 4294967297}]})", "objects[0] (A): field layer: no layer 4294967297"},
       {R"({"objects": [{"id": 1}, {"id": 1}]})", "id 1 is used twice"},
       {R"({"things": []})", "expected an object with a list \"objects\""},
   };
@@ -174,4 +175,123 @@ TEST(Resources, LoadsTemplatesAndAssetsOnceAndRefusesPathsOutsideItsRoot) {
   ASSERT_NE(dynamic_cast<Tuning*>(fresh.get()), nullptr);
   EXPECT_FLOAT_EQ(dynamic_cast<Tuning*>(fresh.get())->fadeTime, 0.375f);
   store.setRoot("assets/resources");
+}
+
+namespace {
+
+// A two-level template in the store, as a car template would be.
+class PlacedTemplate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto t = std::make_shared<engine::Template>("Cars/Saloon");
+    ASSERT_TRUE(engine::readTemplate(Json::parse(R"({"objects": [
+      {"name": "Saloon", "tag": "Car", "components": [{"type": "Road", "speed": 10, "count": 2, "label": "base"}],
+       "children": [{"id": 1, "name": "Body", "components": [{"type": "Road", "speed": 1, "next": 2}],
+                     "children": [{"id": 2, "name": "Roof", "components": [{"type": "Road"}]}]},
+                    {"name": "Wheel", "position": [1, 0, 1]}]}]})"),
+                                     "Saloon.json", *t));
+    engine::Resources::global().put("Cars/Saloon", engine::TemplateRef(t));
+    saloon = t;
+  }
+  void TearDown() override { engine::Resources::global().clear(); }
+
+  static engine::DataResult read(const char* json, engine::Template& out) {
+    return engine::readTemplate(Json::parse(json), "street.json", out);
+  }
+  static engine::SceneObject& child(engine::SceneObject& o, const char* name) {
+    for (engine::Transform* c : o.transform().children())
+      if (c->object().name() == name) return c->object();
+    throw std::runtime_error(std::string("no child ") + name);
+  }
+
+  engine::TemplateRef saloon;
+};
+
+}  // namespace
+
+TEST_F(PlacedTemplate, SetsOnlyWhatDiffersAndLeavesTheTemplateAlone) {
+  engine::Template street;
+  ASSERT_TRUE(read(R"({"objects": [
+    {"name": "Taxi", "template": "Cars/Saloon", "position": [5, 0, 0],
+     "components": [{"type": "Road", "speed": 25, "next": 7}],
+     "children": [{"path": "Body", "layer": 4, "components": [{"type": "Road", "enabled": false}],
+                   "children": [{"path": "Roof", "id": 7, "active": false, "components": [{"type": "Road", "label": "roof"}]}]},
+                  {"path": "Wheel", "name": "Front wheel"}]},
+    {"name": "Plain", "template": "Cars/Saloon"}]})",
+                   street));
+  engine::SceneObject& taxi = *street.roots()[0];
+  Road& top = *taxi.getComponent<Road>();
+  EXPECT_FLOAT_EQ(top.speed, 25);
+  EXPECT_EQ(top.count, 2);  // kept from the template
+  EXPECT_EQ(top.label, "base");
+  EXPECT_EQ(taxi.tag(), "Car");
+  engine::SceneObject& body = child(taxi, "Body");
+  engine::SceneObject& roof = child(body, "Roof");
+  EXPECT_EQ(top.next, roof.getComponent<Road>());  // an id given to an inner object
+  EXPECT_EQ(body.layer(), 4);
+  EXPECT_FALSE(body.getComponent<Road>()->enabled());
+  EXPECT_FLOAT_EQ(body.getComponent<Road>()->speed, 1);
+  EXPECT_EQ(body.getComponent<Road>()->next, roof.getComponent<Road>());  // inner references follow the copy
+  EXPECT_FALSE(roof.activeSelf());
+  EXPECT_EQ(roof.getComponent<Road>()->label, "roof");
+  EXPECT_EQ(child(taxi, "Front wheel").transform().localPosition(), glm::vec3(1, 0, 1));
+
+  // The template and a second instance are untouched.
+  engine::SceneObject& plain = *street.roots()[1];
+  for (engine::SceneObject* o : {saloon->root(), &plain}) {
+    EXPECT_FLOAT_EQ(o->getComponent<Road>()->speed, 10);
+    EXPECT_TRUE(child(*o, "Body").getComponent<Road>()->enabled());
+    EXPECT_TRUE(child(child(*o, "Body"), "Roof").activeSelf());
+    EXPECT_EQ(child(*o, "Body").getComponent<Road>()->next, child(child(*o, "Body"), "Roof").getComponent<Road>());
+  }
+
+  // Live, the placed copy keeps what was set.
+  testing_support::TestWorld w;
+  w.engine.instantiateAll(street);
+  engine::SceneObject* live = w.engine.findObject("Taxi");
+  ASSERT_NE(live, nullptr);
+  EXPECT_FLOAT_EQ(live->getComponent<Road>()->speed, 25);
+  EXPECT_FALSE(child(child(*live, "Body"), "Roof").activeInHierarchy());
+  EXPECT_EQ(live->getComponent<Road>()->next, child(child(*live, "Body"), "Roof").getComponent<Road>());
+  EXPECT_TRUE(child(child(*w.engine.findObject("Plain"), "Body"), "Roof").activeInHierarchy());
+}
+
+TEST_F(PlacedTemplate, WhatTheTemplateLacksIsAnErrorNamingTheObjectAndTheField) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "components": [{"type": "Tuning"}]}]})",
+       "street.json: objects[0] (Taxi): components[0]: unknown component type Tuning"},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "children": [{"path": "Wheel", "components": [{"type": "Road"}]}]}]})",
+       "street.json: objects[0] (Taxi)/children[0] (Wheel): components[0]: the template has no Road on Wheel to set"},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "children": [{"path": "Body/Boot"}]}]})",
+       "street.json: objects[0] (Taxi)/children[0] (Body/Boot): field path: the template has no object \"Body/Boot\" under Taxi"},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "children": [{"path": "Body", "children": [{"path": "Body"}]}]}]})",
+       "objects[0] (Taxi)/children[0] (Body)/children[0] (Body): field path: the template has no object \"Body\" under Body"},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "children": [{"path": "Body//Roof"}]}]})",
+       "the template has no object \"Body//Roof\""},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "children": [{"name": "Extra"}]}]})",
+       "objects[0] (Taxi)/children[0]: field path: expected the path of an object inside the template"},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "children": [{"path": "Body", "template": "Cars/Saloon"}]}]})",
+       "(Body): field template: an object found by path cannot become another template"},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "children": [{"path": "Body", "colour": 1}]}]})",
+       "(Body): unknown field colour"},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "children": [{"path": "Roof"}]}]})",
+       "no object \"Roof\" under Taxi"},
+      {R"({"objects": [{"name": "A", "children": [{"path": "B"}]}]})",
+       "objects[0] (A)/children[0] (Object): field path: only the children of a placed template are found by path"},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Saloon", "components": [{"type": "Road", "speed": "x"}]}]})",
+       "objects[0] (Taxi): components[0] Road: field speed: expected a number, got \"x\""},
+      {R"({"objects": [{"name": "Taxi", "template": "Cars/Van"}]})", "objects[0] (Taxi): template \"Cars/Van\" could not be loaded"},
+  };
+  engine::LogCapture logs;
+  for (const Case& c : cases) {
+    engine::Template t;
+    engine::DataResult r = read(c.json, t);
+    EXPECT_FALSE(r) << c.json;
+    EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+  }
+  EXPECT_FLOAT_EQ(saloon->root()->getComponent<Road>()->speed, 10);
 }

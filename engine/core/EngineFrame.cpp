@@ -1,0 +1,108 @@
+// The frame loop, in the order written at the top of Engine.h.
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Engine::frame(float realDeltaSeconds) {
+  Engine* previous = current();
+  makeCurrent();
+
+  // 1. Time.
+  time_.frameCount++;
+  time_.realDeltaTime = realDeltaSeconds;
+  time_.realTime += realDeltaSeconds;
+  time_.deltaTime = std::min(realDeltaSeconds, time_.maxGameStep) * time_.timeScale;
+  time_.time += time_.deltaTime;
+
+  // 2. Input is in place: let the input stages (interface events, joystick) read it.
+  for (size_t i = 0; i < inputStages_.size(); ++i) inputStages_[i]->processInput();
+
+  // 3. First frame.
+  runFirstFrames();
+
+  // 4. Physics.
+  runPhysicsSteps();
+
+  // 5. Frame update, sequences, delayed calls.
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (!(c->skip_ & Component::kSkipFrame) && c->started_ && c->isActiveAndEnabled()) c->onFrame();
+  }
+  runSequences();
+  runInvokes();
+
+  // 6. Late frame update.
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (!(c->skip_ & Component::kSkipLateFrame) && c->started_ && c->isActiveAndEnabled()) c->onLateFrame();
+  }
+
+  // 7. Render.
+  if (renderer_) renderer_->renderFrame();
+
+  // 8. End of frame.
+  endOfFrame();
+  (previous ? previous : this)->makeCurrent();
+}
+
+void Engine::runFirstFrames() {
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ || c->createdFrame_ >= time_.frameCount || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    if (!(c->skip_ & Component::kSkipFirstFrame)) c->onFirstFrame();
+  }
+}
+
+void Engine::runPhysicsSteps() {
+  physicsAccumulator_ += time_.deltaTime;
+  const float frameDelta = time_.deltaTime;
+  int steps = 0;
+  while (physicsAccumulator_ + kTimeSlack >= time_.fixedStep && steps < time_.maxPhysicsSteps) {
+    time_.inPhysicsStep = true;
+    time_.deltaTime = time_.fixedStep;
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+      Component* c = components_[i];
+      if (!(c->skip_ & Component::kSkipPhysicsStep) && c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
+    }
+    if (physics_) physics_->step(time_.fixedStep);
+    if (afterPhysicsStep_) afterPhysicsStep_();
+    time_.physicsTime += time_.fixedStep;
+    physicsAccumulator_ -= time_.fixedStep;
+    ++steps;
+  }
+  // Past the cap the backlog is dropped rather than carried into ever longer frames.
+  if (steps == time_.maxPhysicsSteps && physicsAccumulator_ >= time_.fixedStep) physicsAccumulator_ = 0;
+  time_.inPhysicsStep = false;
+  time_.deltaTime = frameDelta;
+}
+
+void Engine::endOfFrame() {
+  flushDestroyed();
+  compactSequences();
+  eraseDestroyed();
+  std::erase_if(invokes_, [](const Invocation& inv) { return inv.done; });
+
+  if (asyncLoad_ && pendingLoad_ < 0) {
+    AsyncSceneLoad& a = *asyncLoad_;
+    // Three frames of "loading", then it waits at 0.9 for permission to activate.
+    a.progress = std::min(0.9f, a.progress + 0.3f);
+    if (a.progress >= 0.9f && a.allowSceneActivation) {
+      auto done = asyncLoad_;
+      asyncLoad_.reset();
+      applySceneLoad(done->buildIndex);
+      done->progress = 1.0f;
+      done->isDone = true;
+    }
+  }
+  if (pendingLoad_ >= 0) {
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    asyncLoad_.reset();
+    applySceneLoad(index);
+  }
+}
+
+}  // namespace engine
