@@ -45,6 +45,7 @@ constexpr const char* kUsage =
     "  --pieces            show the broken mesh instead of the full one (cars and carried objects)\n"
     "  --explode M         with --pieces: push each piece this far out from the template's centre\n"
     "  --play SECONDS      play the particle systems at each template's root, render this far in\n"
+    "  --height M          stand every template this high above the road (effects play in the air)\n"
     "  --no-street         an empty ground instead of the street\n";
 
 struct Options {
@@ -54,7 +55,7 @@ struct Options {
   int width = 1600, height = 900;
   int columns = 0;
   float spacing = 0, yaw = 215, distance = 0, pitch = 32, heading = 0, fov = 40, dent = 0, explode = 0;
-  float play = -1;
+  float play = -1, lift = 0;
   bool pieces = false, street = true;
 };
 
@@ -80,6 +81,7 @@ bool parse(int argc, char** argv, Options& o, std::vector<std::string>& folders)
     else if (a == "--dent" && more) o.dent = number(i);
     else if (a == "--explode" && more) o.explode = number(i);
     else if (a == "--play" && more) o.play = number(i);
+    else if (a == "--height" && more) o.lift = number(i);
     else if (a == "--pieces") o.pieces = true;
     else if (a == "--no-street") o.street = false;
     else if (!a.empty() && a[0] != '-') o.templates.push_back(a);
@@ -240,7 +242,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < shown.size(); ++i) {
     int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
     int inRow = std::min(columns, static_cast<int>(shown.size()) - row * columns);
-    glm::vec3 at{(static_cast<float>(col) - static_cast<float>(inRow - 1) * 0.5f) * spacing, 0,
+    glm::vec3 at{(static_cast<float>(col) - static_cast<float>(inRow - 1) * 0.5f) * spacing, o.lift,
                  (static_cast<float>(row) - static_cast<float>(rows - 1) * 0.5f) * spacing};
     shown[i]->transform().setPosition(at);
     if (o.dent != 0) setDent(*shown[i], o.dent);

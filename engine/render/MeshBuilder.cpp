@@ -77,7 +77,7 @@ void MeshBuilder::box(glm::vec3 size) {
   }
 }
 
-void MeshBuilder::roundedBox(glm::vec3 size, float radius, int segments) {
+void MeshBuilder::roundedBox(glm::vec3 size, float radius, int segments, float cellSize) {
   glm::vec3 h = size * 0.5f;
   float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
   if (r <= 0) {
@@ -90,6 +90,9 @@ void MeshBuilder::roundedBox(glm::vec3 size, float radius, int segments) {
     std::vector<float> t;
     for (int i = 0; i <= segments; ++i)
       t.push_back(-half + r * (1.0f - std::cos(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(segments))));
+    float flat = 2.0f * (half - r);
+    int cells = cellSize > 0 && std::isfinite(cellSize) ? std::min(64, static_cast<int>(std::ceil(flat / cellSize - 1e-4f))) : 1;
+    for (int i = 1; i < cells; ++i) t.push_back(-half + r + flat * static_cast<float>(i) / static_cast<float>(cells));
     for (int i = 0; i <= segments; ++i)
       t.push_back(half - r + r * std::sin(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(segments)));
     return t;

@@ -23,7 +23,9 @@ class MeshBuilder {
   // Every primitive is centred on the origin; round ones stand along y.
   void box(glm::vec3 size);
   // Edges rounded with `radius` (clamped to half the smallest side), `segments` steps per rounding.
-  void roundedBox(glm::vec3 size, float radius, int segments = 3);
+  // With a `cellSize`, the flat span of each face is cut into cells at most that long, so that a
+  // blend shape has vertices to move in the middle of a face.
+  void roundedBox(glm::vec3 size, float radius, int segments = 3, float cellSize = 0);
   void cylinder(float radius, float height, int segments = 16);
   // Base at -height/2, tip at +height/2.
   void cone(float radius, float height, int segments = 16);

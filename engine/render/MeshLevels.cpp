@@ -88,6 +88,8 @@ bool coarsen(MeshPart& p, float& error) {
       if (s > 1) {
         p.segments = s - 1;
         error = tessellationError(p);
+      } else if (p.cellSize > 0) {
+        return false;  // its cells carry the dents a plain box would lose
       } else {
         // Square corners: the farthest a corner stands out of the rounded one.
         p.shape = PrimitiveShape::Box;

@@ -22,7 +22,7 @@ void addPart(MeshBuilder& b, const MeshPart& p) {
       break;
     case PrimitiveShape::RoundedBox:
       b.setTransform(p.position, p.rotation);
-      b.roundedBox(s, p.radius, seg > 0 ? seg : 3);
+      b.roundedBox(s, p.radius, seg > 0 ? seg : 3, p.cellSize);
       break;
     case PrimitiveShape::Cylinder:
       b.setTransform(p.position, p.rotation, {s.x, s.y, s.z});

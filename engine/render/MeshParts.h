@@ -33,11 +33,12 @@ struct MeshPart {
   glm::vec4 color{1.0f};
   float radius = 0.1f;  // rounded box edges
   int segments = 0;     // 0: the shape's default
+  float cellSize = 0;   // rounded boxes: flat spans cut into cells at most this long (room for dents); 0: one span
 
   static void describe(Fields<MeshPart>& f) {
     f("shape", &MeshPart::shape)("size", &MeshPart::size)("position", &MeshPart::position)(
         "rotation", &MeshPart::rotation)("color", &MeshPart::color)("radius", &MeshPart::radius)(
-        "segments", &MeshPart::segments);
+        "segments", &MeshPart::segments)("cellSize", &MeshPart::cellSize);
   }
 };
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,35 @@ TEST(MeshData, ComposesPartsAndSharesEqualDescriptions) {
   EXPECT_TRUE(movedAny);
   EXPECT_EQ(meshFromData(Json("sphere"), ctx), primitiveMesh(PrimitiveShape::Sphere));
   EXPECT_EQ(meshFromData(Json(nullptr), ctx), nullptr);
+}
+
+// A dent in the middle of a rounded box's face moves nothing unless the face is cut into cells; its
+// cells stay at every level of detail, so a far car keeps its dent.
+TEST(MeshData, RoundedBoxCellsGiveADentSomethingToMove) {
+  NoContext ctx;
+  auto meshWith = [&](float cellSize) {
+    Json d = Json::parse(R"({"parts": [{"shape": "roundedBox", "size": [2, 0.6, 4], "radius": 0.2, "segments": 2}],
+        "blendShapes": [{"name": "dent", "dents": [{"center": [0, 0.3, 0], "radius": 0.5, "offset": [0, -0.2, 0]}]}]})");
+    d["parts"][0]["cellSize"] = cellSize;
+    return meshFromData(d, ctx);
+  };
+  auto deepest = [](const Mesh& m) {
+    float most = 0;
+    for (const glm::vec3& o : m.blendShapes().front().positionOffsets) most = std::min(most, o.y);
+    return most;
+  };
+  EXPECT_EQ(deepest(*meshWith(0)), 0);
+  MeshPtr cut = meshWith(0.3f);
+  EXPECT_LT(deepest(*cut), -0.1f);
+  // Along the 3.6 m flat span of the top: cells of at most 0.3 m.
+  std::vector<float> zs;
+  for (const Vertex& v : cut->vertices())
+    if (v.position.y > 0.299f && std::abs(v.position.x) < 1e-4f) zs.push_back(v.position.z);
+  std::sort(zs.begin(), zs.end());
+  ASSERT_GE(zs.size(), 13u);
+  for (size_t i = 1; i < zs.size(); ++i) EXPECT_LE(zs[i] - zs[i - 1], 0.3f + 1e-4f);
+  ASSERT_FALSE(cut->coarserLevels().empty());
+  EXPECT_LT(deepest(*cut->coarserLevels().back().mesh), -0.1f);
 }
 
 TEST(MeshData, NamesTheFaultyField) {
