@@ -8,6 +8,10 @@ namespace engine {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr int kMaxPoles = 4;
+// Equivalent noise bandwidth of 1..4 equal one-pole stages, in cut-offs: pi/2, pi/4, 3pi/16, 5pi/32.
+constexpr double kNoiseBandwidth[kMaxPoles] = {std::numbers::pi / 2, std::numbers::pi / 4, 3 * std::numbers::pi / 16,
+                                               5 * std::numbers::pi / 32};
 
 double clampedSeconds(float s) { return std::isfinite(s) ? std::clamp<double>(s, 0.0, kMaxSynthSeconds) : 0.0; }
 
@@ -52,17 +56,34 @@ void addLayer(const ClipSynth& s, std::vector<double>& mix) {
   const double f0 = std::clamp<double>(std::isfinite(s.startHz) ? s.startHz : 0.0, 1.0, rate / 2);
   const double f1 = std::clamp<double>(std::isfinite(s.endHz) ? s.endHz : 0.0, 1.0, rate / 2);
   const double volume = std::clamp<double>(std::isfinite(s.volume) ? s.volume : 0.0, 0.0, 1.0);
-  // One-pole low-pass: y += a (x - y), a from the cut-off frequency.
-  const double a = s.lowPassHz > 0 ? 1.0 - std::exp(-kTwoPi * std::min<double>(s.lowPassHz, rate / 2) / rate) : 1.0;
+  const double nyquist = rate / 2;
+  const bool filtered = std::isfinite(s.lowPassHz) && s.lowPassHz > 0;
+  const double lp0 = filtered ? std::clamp<double>(s.lowPassHz, 1.0, nyquist) : nyquist;
+  const double lp1 = filtered && std::isfinite(s.lowPassEndHz) && s.lowPassEndHz > 0 ? std::clamp<double>(s.lowPassEndHz, 1.0, nyquist) : lp0;
+  const int poles = std::clamp(s.lowPassPoles, 1, kMaxPoles);
+  // Noise through the filter keeps only its band: raise it by the root of the bandwidth it lost
+  // (the stages' equivalent noise bandwidth), halved for the filtered noise's taller peaks.
+  const double bandShare = kNoiseBandwidth[poles - 1];
+  auto noiseGain = [&](double hz) {
+    return filtered && s.waveform == Waveform::Noise ? std::max(1.0, 0.5 * std::sqrt(nyquist / (bandShare * hz))) : 1.0;
+  };
 
   Noise noise(s.seed);
-  double phase = 0, filtered = 0;
+  double phase = 0;
+  double stage[kMaxPoles] = {};
   for (std::size_t i = 0; i < count; ++i) {
     double t = i / rate;
+    double along = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
     double x = s.waveform == Waveform::Noise ? noise.next() : wave(s.waveform, phase);
-    filtered += a * (x - filtered);
-    mix[start + i] += filtered * envelope(s, t, length) * volume;
-    double hz = count > 1 ? f0 * std::pow(f1 / f0, static_cast<double>(i) / (count - 1)) : f0;
+    if (filtered) {
+      // One-pole stages: y += a (x - y), a from the cut-off frequency at this point of the sweep.
+      double hz = lp0 == lp1 ? lp0 : lp0 * std::pow(lp1 / lp0, along);
+      double a = 1.0 - std::exp(-kTwoPi * hz / rate);
+      for (int k = 0; k < poles; ++k) x = stage[k] += a * (x - stage[k]);
+      x *= noiseGain(hz);
+    }
+    mix[start + i] += x * envelope(s, t, length) * volume;
+    double hz = count > 1 ? f0 * std::pow(f1 / f0, along) : f0;
     phase += hz / rate;
     phase -= std::floor(phase);
   }

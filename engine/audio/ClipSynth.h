@@ -1,6 +1,7 @@
 #pragma once
 // Short sound effects made in code: a tone, a sweep or noise under an envelope. Layers of a clip are
-// mixed, so a crash can be a noise burst over a low thump.
+// mixed, so a crash can be a noise burst over a low thump. Low-passed noise is raised back to about
+// the level of plain noise, so `volume` stays its peak whatever the cut-off.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,7 +27,9 @@ struct ClipSynth {
   float decayPerSecond = 8;     // exponential fall after the attack; 0 holds the level
   float releaseSeconds = 0.03f; // linear fade at the end, so the layer never clicks
   float volume = 0.8f;          // peak level, 0..1
-  float lowPassHz = 0;          // one-pole low-pass (for noise); 0 = off
+  float lowPassHz = 0;          // low-pass cut-off (for noise); 0 = off
+  float lowPassEndHz = 0;       // cut-off at the end, swept exponentially from lowPassHz (a crunch that dulls); 0 = held
+  int lowPassPoles = 1;         // one-pole stages in a row, 1..4: each makes the slope 6 dB per octave steeper
   std::uint32_t seed = 1;       // noise sequence; the same seed gives the same samples
 
   static void describe(Fields<ClipSynth>& f) {
@@ -34,7 +37,8 @@ struct ClipSynth {
         "seconds", &ClipSynth::seconds)("delaySeconds", &ClipSynth::delaySeconds)(
         "attackSeconds", &ClipSynth::attackSeconds)("decayPerSecond", &ClipSynth::decayPerSecond)(
         "releaseSeconds", &ClipSynth::releaseSeconds)("volume", &ClipSynth::volume)(
-        "lowPassHz", &ClipSynth::lowPassHz)("seed", &ClipSynth::seed);
+        "lowPassHz", &ClipSynth::lowPassHz)("lowPassEndHz", &ClipSynth::lowPassEndHz)(
+        "lowPassPoles", &ClipSynth::lowPassPoles)("seed", &ClipSynth::seed);
   }
 };
 

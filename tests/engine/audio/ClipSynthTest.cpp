@@ -101,3 +101,29 @@ TEST(ClipSynth, NonsenseValuesGiveASafeClip) {
   EXPECT_EQ(out.size(), static_cast<std::size_t>(engine::kMaxSynthSeconds * kSynthSampleRate));
   EXPECT_EQ(synthesize({}).size(), 0u);
 }
+
+TEST(ClipSynth, ALowPassSweepDullsNoiseAndKeepsItsLevel) {
+  ClipSynth s;
+  s.waveform = Waveform::Noise;
+  s.seconds = 1;
+  s.decayPerSecond = 0;
+  s.volume = 0.5f;
+  s.lowPassHz = 6000;
+  s.lowPassEndHz = 200;
+  auto out = synthesize(std::span(&s, 1));
+  const std::size_t tenth = kSynthSampleRate / 10;
+  int early = zeroCrossings(out, 0, tenth), late = zeroCrossings(out, out.size() - tenth, out.size());
+  EXPECT_GT(early, 3 * late);
+  // More stages cut the highs harder.
+  s.lowPassEndHz = 0;
+  s.lowPassHz = 800;
+  auto one = synthesize(std::span(&s, 1));
+  s.lowPassPoles = 3;
+  auto three = synthesize(std::span(&s, 1));
+  EXPECT_LT(zeroCrossings(three, 0, three.size()), zeroCrossings(one, 0, one.size()) * 3 / 4);
+  // Dull or bright, the volume stays about the peak: the filter does not leave a whisper.
+  for (const auto* clip : {&out, &one, &three}) {
+    EXPECT_GT(peak(*clip), 0.3 * 16384);
+    EXPECT_LT(peak(*clip), 1.3 * 16384);
+  }
+}
