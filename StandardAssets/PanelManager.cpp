@@ -118,4 +118,9 @@ void PanelManager::ReloadScene() {
   SA::ReloadScene(1);
 }
 
+void PanelManager::RestartDuringPlay() {
+  if (!SA::IsGame()) return;
+  ReloadScene();
+}
+
 }  // namespace StandardAssets

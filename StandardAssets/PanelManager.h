@@ -31,6 +31,9 @@ class PanelManager : public engine::Component {
   void NextScene();
   // Restart: ends the game state first, so no game runs on into the reloaded scene.
   void ReloadScene();
+  // The game panel's restart: only while a level is played. Once the game has ended its end panel is
+  // on the way (after the ending's delay), and a reload then would open it over the new level.
+  void RestartDuringPlay();
 
   // The panels found on the first frame, in hierarchy order (destroyed ones drop out).
   const std::vector<PanelTypeHolder*>& panels();
@@ -45,7 +48,8 @@ class PanelManager : public engine::Component {
         .method("DisableAll", &PanelManager::DisableAll)
         .method("StartGame", &PanelManager::StartGame)
         .method("NextScene", &PanelManager::NextScene)
-        .method("ReloadScene", &PanelManager::ReloadScene);
+        .method("ReloadScene", &PanelManager::ReloadScene)
+        .method("RestartDuringPlay", &PanelManager::RestartDuringPlay);
   }
 
  protected:

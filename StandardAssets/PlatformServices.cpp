@@ -106,11 +106,7 @@ void setVibrationOn(bool on) {
 
 void resetPreferences() { g_preferences = {}; }
 
-void showNativeAlert(std::string title, std::string message, std::string positiveText,
-                     std::function<void()> positive, std::string neutralText, std::function<void()> neutral,
-                     std::function<void()> dismiss) {
-  NativeAlert alert{std::move(title),       std::move(message), std::move(positiveText), std::move(positive),
-                    std::move(neutralText), std::move(neutral), std::move(dismiss)};
+void showNativeAlert(NativeAlert alert) {
   engine::trace("alert", [&] { return engine::TraceFields{{"title", alert.title}}; });
   if (g_alertHook) {
     g_alertHook(alert);
@@ -118,11 +114,16 @@ void showNativeAlert(std::string title, std::string message, std::string positiv
   }
   engine::Engine* e = engine::Engine::current();
   auto* dialog = e ? e->service<engine::AlertDialog>() : nullptr;
-  if (!dialog) return;  // no dialog here: the alert stays open, as an unanswered one would
+  if (!dialog) {
+    engine::log::error("SA: no alert dialog to show \"" + alert.title + "\"");
+    if (alert.failed) alert.failed();
+    return;
+  }
   dialog->create(alert.title, alert.message);
   dialog->setPositiveButton(alert.positiveText, alert.positive);
   dialog->setNeutralButton(alert.neutralText, alert.neutral);
   dialog->setDismissAction(alert.dismiss);
+  dialog->setFailureAction(alert.failed);
   dialog->show();
 }
 

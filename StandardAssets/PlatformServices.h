@@ -29,7 +29,8 @@ void setVibrationOn(bool on);
 // Back to the defaults without touching the file (tests and tools that boot more than once).
 void resetPreferences();
 
-// A native alert with a positive and a neutral button; `dismiss` runs whenever it closes.
+// A native alert with a positive and a neutral button; `dismiss` runs whenever it closes. When the
+// platform cannot show it (no dialog, or the dialog fails), only `failed` runs.
 struct NativeAlert {
   std::string title;
   std::string message;
@@ -38,12 +39,11 @@ struct NativeAlert {
   std::string neutralText;
   std::function<void()> neutral;
   std::function<void()> dismiss;
+  std::function<void()> failed;
 };
-void showNativeAlert(std::string title, std::string message, std::string positiveText,
-                     std::function<void()> positive, std::string neutralText, std::function<void()> neutral,
-                     std::function<void()> dismiss);
-// Headless stand-in for the dialog: the hook receives each alert shown and may press its buttons
-// (run the button's action, then `dismiss`). Without a hook an alert stays open.
+void showNativeAlert(NativeAlert alert);
+// Stand-in for the dialog in tests: the hook receives each alert shown and may press its buttons
+// (run the button's action, then `dismiss`) or fail it (run `failed`); an alert it leaves stays open.
 void setNativeAlertHook(std::function<void(const NativeAlert&)> hook);
 
 // Opens an http or https address in the external browser; anything else is refused with an error.

@@ -58,7 +58,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
   engine::trace("game_ended", [&] { return engine::TraceFields{{"win", win}}; });
   if (win) {
     if (!SaveData) SaveData = std::make_unique<StandardAssets::SaveData>();
-    SaveData->level += 1;
+    SaveData->level = oneMore(SaveData->level, "the saved level");
     Save();
   }
   if (openPanel) {

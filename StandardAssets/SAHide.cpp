@@ -90,8 +90,15 @@ void SA::Hide::ShowPrivacyPolicy() {
   auto dismissed = [] {
     if (!SaveData || !SaveData->privacyPolicyAccepted) ShowPrivacyPolicy();
   };
-  showNativeAlert(release.privacyPolicyTitle, release.privacyPolicyDescription, "OK", accept, "Privacy Policy",
-                  openPolicy, dismissed);
+  // A prompt that cannot be shown must not keep the player on the loading screen for ever. The policy
+  // was not accepted, so nothing is saved and the next start asks again.
+  auto cannotShow = [] {
+    engine::log::warning(
+        "SA: the privacy policy prompt could not be shown; the game goes on and asks again on the next start");
+    LoadScript::AddLoadOperation(false, "Privacy Policy");
+  };
+  showNativeAlert({release.privacyPolicyTitle, release.privacyPolicyDescription, "OK", accept, "Privacy Policy",
+                   openPolicy, dismissed, cannotShow});
 }
 
 void SA::Hide::WriteNumbered(engine::LogLevel level, const std::string& message, const engine::SceneObject* context) {

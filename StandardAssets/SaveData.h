@@ -1,6 +1,7 @@
 #pragma once
 // The player's progress, as kept in the save file. A fresh record is all zero and false.
 #include <cstdint>
+#include <string_view>
 
 namespace StandardAssets {
 
@@ -12,5 +13,10 @@ struct SaveData {
 
   bool operator==(const SaveData&) const = default;
 };
+
+// One more than a count of the record or a number made from one (the level won, the level number,
+// the level starts): the record's fields stay 32-bit, so at the largest value the count stays there,
+// with a warning that names `what`.
+std::int32_t oneMore(std::int32_t count, std::string_view what);
 
 }  // namespace StandardAssets

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEffects.h"
+#include "engine/ui/UiSystem.h"
 #include "StandardAssets/FontSettings.h"
 #include "StandardAssets/SA.h"
 #include "StandardAssets/TextSettingsData.h"
@@ -28,6 +29,16 @@ void applyEffect(engine::ui::Shadow& effect, bool on, glm::vec2 distance, glm::v
   effect.setEnabled(on);
   effect.effectDistance = distance * scale;
   effect.effectColor = color;
+}
+
+// The size the text is drawn at. A best-fit text's layout chooses it from the text's rectangle, which
+// a text just switched on has not been given yet: lay the interface out now rather than read a size
+// from before the first layout.
+int laidOutSize(engine::Engine& engine, engine::ui::Text& text) {
+  if (!text.bestFit) return text.fontSize;
+  if (auto* ui = engine::ui::UiSystem::of(engine)) ui->layout();
+  text.rebuildLayout();
+  return text.cachedFontSize();
 }
 
 std::string typeName(TextType type) {
@@ -67,7 +78,7 @@ void TextScript::Init() {
   text->fontSize = static_cast<int>(style->fontSettings->fontScaleSize * static_cast<float>(realFontSize));
   if (textType == TextType::b1) return;  // button texts keep the effects they carry
 
-  const float scale = static_cast<float>(text->bestFit ? text->cachedFontSize() : text->fontSize) / kDesignSize;
+  const float scale = static_cast<float>(laidOutSize(engine(), *text)) / kDesignSize;
   applyEffect(effectOn<engine::ui::Shadow>(object()), style->shadow, style->shadowEffectDistance,
               style->shadowEffectColor, scale);
   applyEffect(effectOn<engine::ui::Outline>(object()), style->outline, style->outlineEffectDistance,

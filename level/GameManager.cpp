@@ -4,6 +4,7 @@
 #include "level/LevelSpawnManager.h"
 #include "StandardAssets/EventScript.h"
 #include "StandardAssets/SA.h"
+#include "StandardAssets/SaveData.h"
 
 namespace level {
 
@@ -36,7 +37,7 @@ StandardAssets::AnalyticsParameters GameManager::levelParameters(std::int32_t le
   return {{"level_number", levelNumber()},
           {"level_name", spawner ? spawner->levelName : 0},
           {"level_count", levelCount},
-          {"level_loop", (spawner ? spawner->loops : 0) + 1},
+          {"level_loop", StandardAssets::oneMore(spawner ? spawner->loops : 0, "level_loop")},
           {"level_random", std::string("False")},
           {"level_type", std::string("normal")}};
 }
@@ -49,7 +50,7 @@ void GameManager::EventLevelStart() {
 
 void GameManager::EventLevelEnd(bool win) {
   const std::int32_t starts = SA::SaveData ? SA::SaveData->levelStarts : 0;
-  StandardAssets::AnalyticsParameters parameters = levelParameters(starts + 1);
+  StandardAssets::AnalyticsParameters parameters = levelParameters(StandardAssets::oneMore(starts, "level_count"));
   parameters.emplace_back("result", std::string(win ? "win" : "lose"));
   parameters.emplace_back("progress", 100);
   parameters.emplace_back("continue", 0);

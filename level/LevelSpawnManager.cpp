@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 #include "engine/data/Resources.h"
 #include "StandardAssets/SA.h"
+#include "StandardAssets/SaveData.h"
 
 namespace level {
 
@@ -35,7 +36,7 @@ void LevelSpawnManager::SetValues() {
   }
   const std::int32_t L = savedLevel_;
   levelCount = std::max<std::int32_t>(levelCount, 1);  // as the editor would have raised it
-  levelNumber = L + 1;
+  levelNumber = StandardAssets::oneMore(L, "the level number");
   for (std::int32_t i = 1; i <= levelCount; ++i) lvlList.push_back(i);
   if (L >= static_cast<std::int32_t>(lvlList.size())) {
     for (std::int32_t t : tutorialLevels)

@@ -23,6 +23,8 @@ void AlertDialog::setNeutralButton(std::string label, std::function<void()> acti
 
 void AlertDialog::setDismissAction(std::function<void()> action) { building_.dismissed = std::move(action); }
 
+void AlertDialog::setFailureAction(std::function<void()> action) { building_.failed = std::move(action); }
+
 void AlertDialog::show() { queue_.push_back(building_); }
 
 void AlertDialog::present() {
@@ -39,7 +41,8 @@ void AlertDialog::present() {
   queue_.pop_front();
   announced_ = false;
   if (answer == AlertAnswer::Failed) {
-    log::error("alert \"" + closed.title + "\" could not be shown; its actions do not run");
+    log::error("alert \"" + closed.title + "\" could not be shown; no button's action runs");
+    if (closed.failed) closed.failed();
     return;
   }
   const char* button = answer == AlertAnswer::Positive ? "positive" : answer == AlertAnswer::Neutral ? "neutral" : "none";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/HeadlessAlertDialog.h"
 #include "StandardAssets/DisableOnRelease.h"
 #include "StandardAssets/Initialize.h"
 #include "StandardAssets/LoadScript.h"
@@ -194,6 +195,34 @@ TEST_F(PrivacyPolicy, AnAcceptedPolicyIsNotShownAgain) {
   EXPECT_TRUE(alerts.empty());
   runSeconds(0.7);
   EXPECT_EQ(1, engine.activeScene().buildIndex);
+}
+
+TEST_F(PrivacyPolicy, APromptThePlatformCannotShowDoesNotHoldTheBoot) {
+  // The platform's own dialog, failing as SDL's does when no message box can be opened.
+  setNativeAlertHook({});
+  engine::platform::HeadlessAlertDialog dialog;
+  engine.setService<engine::AlertDialog>(&dialog);
+  dialog.queueAnswer(engine::AlertAnswer::Failed);
+  engine.loadSceneNow(0);
+  for (int i = 0; i < 120 && engine.activeScene().buildIndex != 1; ++i) {
+    runFrame();
+    dialog.present();
+  }
+  EXPECT_EQ(1, engine.activeScene().buildIndex) << "the game scene loads all the same";
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "SA: the privacy policy prompt could not be shown"));
+  EXPECT_EQ(1, dialog.askedCount()) << "not asked again in this run";
+  EXPECT_FALSE(SA::SaveData->privacyPolicyAccepted) << "not accepted: the next start asks again";
+  EXPECT_FALSE(std::filesystem::exists(data / "save.data"));
+  engine.setService<engine::AlertDialog>(nullptr);
+}
+
+TEST_F(PrivacyPolicy, WithoutADialogThePromptDoesNotHoldTheBootEither) {
+  setNativeAlertHook({});
+  engine.loadSceneNow(0);
+  runSeconds(0.7);
+  EXPECT_EQ(1, engine.activeScene().buildIndex);
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "SA: the privacy policy prompt could not be shown"));
+  EXPECT_FALSE(SA::SaveData->privacyPolicyAccepted);
 }
 
 TEST_F(PrivacyPolicy, OnlyWebAddressesAreOpened) {

@@ -191,6 +191,19 @@ TEST_F(Interface, RetryDuringPlayEndsTheGameAndReloads) {
   EXPECT_EQ(2u, events("level_spawned").size());
 }
 
+TEST_F(Interface, RetryBetweenALossAndItsPanelDoesNothing) {
+  bootAndSettle();
+  tap(kPlay);
+  runSeconds(0.5);
+  SA::EndGame(false, 1, false, true);
+  tap("Interface/Game Panel/pan_safeArea/Restart/Button");
+  runSeconds(1.5);
+  EXPECT_EQ(1u, events("level_spawned").size()) << "no reload: the lose panel is on its way";
+  EXPECT_TRUE(on("Lose Panel"));
+  EXPECT_FALSE(on("Game Panel"));
+  EXPECT_EQ("LEVEL 1 FAILED!", need("Interface/Lose Panel/pan_safeArea/Caption").getComponent<engine::ui::Text>()->text);
+}
+
 TEST_F(Interface, AReleaseBuildNeverShowsTheDeveloperButton) {
   auto settings = std::make_unique<SettingsData>();
   settings->releaseSettings.buildType = SettingsData::ReleaseSettings::BuildType::release;

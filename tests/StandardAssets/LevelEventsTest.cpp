@@ -1,7 +1,11 @@
 // The level events as the two analytics kits receive them.
+#include <filesystem>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "level/GameManager.h"
+#include "level/LevelSpawnManager.h"
 #include "StandardAssets/EventScript.h"
 #include "StandardAssets/SA.h"
 #include "StandardAssets/SaveDataFile.h"
@@ -14,10 +18,10 @@ using nlohmann::ordered_json;
 
 class LevelEvents : public ::testing::Test, public testing_support::ShellWorld {
  public:
-  // Boots into the game with this many levels won.
-  void bootAt(std::int32_t savedLevel) {
+  // Boots into the game with this many levels won (and levels started).
+  void bootAt(std::int32_t savedLevel, std::int32_t levelStarts = 0) {
     std::string error;
-    ASSERT_TRUE(writeSaveFile(data / "save.data", {false, savedLevel, 0, 0}, error)) << error;
+    ASSERT_TRUE(writeSaveFile(data / "save.data", {false, savedLevel, 0, levelStarts}, error)) << error;
     bootIntoGame();
   }
   std::vector<ordered_json> linesOf(const std::string& kit, const std::string& type) {
@@ -87,6 +91,50 @@ TEST_F(LevelEvents, ALostLevelFailsAndLoopedLevelsCountTheirLoop) {
   EXPECT_EQ(2, app[0]["params"]["level_name"]);
   EXPECT_EQ("lose", app[1]["params"]["result"]);
   EXPECT_EQ((std::vector<std::string>{"levelStart_0011", "levelFail_0011"}), analyticsNames("progression"));
+}
+
+TEST_F(LevelEvents, EachPassOverTheLoopCountsInTheLevelLoop) {
+  // The shipped scene: ten templates, the first a tutorial, so the loop has nine.
+  bootAt(0);
+  struct Row {
+    std::int32_t savedLevel, loop;
+  };
+  for (Row row : {Row{18, 2}, Row{19, 3}, Row{27, 3}, Row{28, 4}, Row{1000, 112}}) {
+    SA::SaveData->level = row.savedLevel;
+    SA::LoadScene(1);
+    runFrames(2);  // the new scene and its first frame, where the spawner counts the loops
+    std::filesystem::remove(data / kAnalyticsFileName);
+    SA::StartGame(false);
+    SA::EndGame(false, 0, false, false);
+    auto app = linesOf("facebook", "app");
+    ASSERT_EQ(2u, app.size()) << row.savedLevel;
+    EXPECT_EQ(row.loop, app[0]["params"]["level_loop"]) << row.savedLevel;
+    EXPECT_EQ(row.loop, app[1]["params"]["level_loop"]) << row.savedLevel;
+  }
+}
+
+TEST_F(LevelEvents, AtTheLargestValuesTheNumbersStayThereWithAWarning) {
+  constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+  bootAt(kLargest, kLargest);
+  ASSERT_NE(nullptr, level::LevelSpawnManager::scr);
+  EXPECT_EQ(kLargest, level::LevelSpawnManager::scr->levelNumber);
+  level::LevelSpawnManager::scr->loops = kLargest;  // as a loop of one template played that often
+  SA::StartGame(false);
+  SA::EndGame(true, 0, false, true);
+
+  EXPECT_EQ(kLargest, SA::SaveData->level);
+  EXPECT_EQ((SaveData{false, kLargest, 0, kLargest}), readSaveFile(data / "save.data").data);
+  auto app = linesOf("facebook", "app");
+  ASSERT_EQ(2u, app.size());
+  EXPECT_EQ(kLargest, app[0]["params"]["level_number"]);
+  EXPECT_EQ(kLargest, app[0]["params"]["level_count"]);
+  EXPECT_EQ(kLargest, app[1]["params"]["level_count"]);
+  EXPECT_EQ(kLargest, app[1]["params"]["level_loop"]);
+  EXPECT_EQ((std::vector<std::string>{"levelStart_2147483647", "levelComplete_2147483647"}),
+            analyticsNames("progression"));
+  for (const char* what : {"the level number", "the saved level", "level_count", "level_loop"})
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, std::string("SA: ") + what + " is at the largest value"))
+        << what;
 }
 
 TEST_F(LevelEvents, LevelNumbersHaveAtLeastFourDigits) {

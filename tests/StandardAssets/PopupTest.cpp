@@ -116,6 +116,25 @@ TEST_F(Popups, AStagedPanelSwitchedOffWhileHoldingKeepsWhatItShowed) {
   EXPECT_EQ(1u, AnimationPopupList::breakPoints().size());
 }
 
+TEST_F(Popups, AListReleasedWhileSwitchedOffGoesOnWhenNextSwitchedOn) {
+  AnimationPopupList::breakPoints().clear();
+  AnimationPopupList& list = makeList(3, false, {0});
+  list.object().setActive(true);
+  list.object().setActive(false);
+  AnimationPopupList::RemoveLastBreakPoint();
+  EXPECT_EQ("100", shown(list)) << "nothing shows while the list is off";
+  EXPECT_EQ(1, list.index());
+  EXPECT_TRUE(AnimationPopupList::breakPoints().empty());
+  runSeconds(0.5);
+  EXPECT_EQ("100", shown(list));
+
+  list.object().setActive(true);
+  EXPECT_EQ("110", shown(list)) << "the next group at once";
+  runSeconds(0.125);
+  EXPECT_EQ("111", shown(list));
+  EXPECT_TRUE(AnimationPopupList::breakPoints().empty());
+}
+
 TEST_F(Popups, AMissingElementIsReportedAndTheOthersStillShow) {
   AnimationPopupList& list = makeList(1, true);
   list.parentList.childList[0].child.insert(list.parentList.childList[0].child.begin(), nullptr);

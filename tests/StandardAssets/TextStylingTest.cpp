@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEffects.h"
+#include "engine/ui/UiSystem.h"
 #include "StandardAssets/FontSettings.h"
 #include "StandardAssets/GetCurrentLevel.h"
 #include "StandardAssets/SA.h"
@@ -36,8 +39,8 @@ class TextStyling : public ::testing::Test, public testing_support::ShellWorld {
     SA::TextSettingsData = &styles;
   }
 
-  engine::ui::Text& makeText(TextType type, int size, bool bestFit = false) {
-    engine::SceneObject& o = engine.createObject("Text");
+  engine::ui::Text& makeText(TextType type, int size, bool bestFit = false, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject& o = engine.createObject("Text", parent ? &parent->transform() : nullptr);
     o.setActive(false);
     auto& text = o.addComponent<engine::ui::Text>();
     text.font = "own font";
@@ -113,6 +116,33 @@ TEST_F(TextStyling, ABestFitTextScalesItsEffectsByTheSizeItsLayoutChose) {
   ASSERT_NE(72, chosen);
   text.object().getComponent<TextScript>()->Init();
   EXPECT_FLOAT_EQ(3.0f * static_cast<float>(chosen) / 36, exactly<engine::ui::Outline>(text.object())->effectDistance.x);
+}
+
+TEST_F(TextStyling, ABestFitTextOnAPanelIsStyledFromItsLaidOutSizeFromTheFirstShow) {
+  engine::ui::UiSystem ui{engine};
+  engine.screen().width = 720;
+  engine.screen().height = 1280;
+  engine::SceneObject& canvas = engine.createObject("Canvas");
+  canvas.addComponent<engine::ui::RectTransform>();
+  canvas.addComponent<engine::ui::Canvas>();
+  engine::ui::Text& text = makeText(TextType::t1, 72, true, &canvas);
+  auto& rect = text.object().addComponent<engine::ui::RectTransform>();
+  rect.sizeDelta = {300, 60};
+  text.text = "LEVEL 1 COMPLETED!";
+  text.minSize = 10;
+  text.maxSize = 80;
+  ui.layout();  // the interface as it stands before the text is shown: the text is not in it
+
+  text.object().setActive(true);
+  const float first = exactly<engine::ui::Outline>(text.object())->effectDistance.x;
+  ui.layout();
+  const int chosen = text.cachedFontSize();
+  EXPECT_GT(chosen, text.minSize) << "the rectangle, not a zero box, chose the size";
+  EXPECT_LT(chosen, text.maxSize);
+  EXPECT_FLOAT_EQ(3.0f * static_cast<float>(chosen) / 36, first) << "the first show";
+  text.object().setActive(false);
+  text.object().setActive(true);
+  EXPECT_FLOAT_EQ(first, exactly<engine::ui::Outline>(text.object())->effectDistance.x) << "the second show";
 }
 
 TEST_F(TextStyling, AButtonStyleKeepsTheEffectsItCarries) {

@@ -9,6 +9,7 @@
 #include "level/LevelController.h"
 #include "StandardAssets/SA.h"
 #include "StandardAssets/SaveDataFile.h"
+#include "StandardAssets/SettingsData.h"
 #include "tests/StandardAssets/ShellWorld.h"
 
 namespace level {
@@ -55,6 +56,26 @@ TEST_F(LevelFlow, ASavedLevelFiveSpawnsLevelSixAndAWinSavesSix) {
   SA::ReloadScene(1);
   runSeconds(0.4);
   EXPECT_EQ(7, events("level_spawned").back()["levelNumber"]);
+}
+
+TEST_F(LevelFlow, WithSavingOffAWinStillSpawnsTheNextLevelOnTheReload) {
+  auto settings = std::make_unique<StandardAssets::SettingsData>();
+  settings->loadSettings.loadSaveData = false;
+  engine::Resources::global().put("SettingsData", std::move(settings));
+  ASSERT_EQ(0, tool({"save", "set", "level=5"})) << err.str();
+  const std::vector<std::uint8_t> saved = StandardAssets::encodeSaveData({false, 5, 0, 0});
+
+  bootIntoGame();
+  EXPECT_EQ(1, events("level_spawned").back()["levelNumber"]) << "the file is not read";
+  SA::StartGame(false);
+  LevelController::scr->CallEndGame();
+  runSeconds(1.1);
+  SA::ReloadScene(1);
+  runSeconds(0.4);
+  EXPECT_EQ(2, events("level_spawned").back()["levelNumber"]) << "the win counts in memory";
+  EXPECT_TRUE(events("save_written").empty());
+  std::ifstream file(data / "save.data", std::ios::binary);
+  EXPECT_EQ(saved, std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {})) << "nor is it written";
 }
 
 TEST_F(LevelFlow, TheToolSetsEveryFieldAndKeepsTheOthers) {

@@ -16,6 +16,7 @@ void buildAlert(HeadlessAlertDialog& d, Steps& steps, const std::string& title =
   d.setPositiveButton("OK", [&steps] { steps.push_back("positive"); });
   d.setNeutralButton("Policy", [&steps] { steps.push_back("neutral"); });
   d.setDismissAction([&steps] { steps.push_back("dismissed"); });
+  d.setFailureAction([&steps] { steps.push_back("failed"); });
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ TEST(AlertDialog, AlertsWaitTheirTurnAndCreateStartsAfresh) {
   EXPECT_EQ(steps, (Steps{"positive", "dismissed"}));  // the second had no actions to run
 }
 
-TEST(AlertDialog, AnAlertThePlatformCannotShowIsDroppedWithAnError) {
+TEST(AlertDialog, AnAlertThePlatformCannotShowIsDroppedWithAnErrorAndRunsOnlyItsFailureAction) {
   HeadlessAlertDialog d;
   Steps steps;
   buildAlert(d, steps);
@@ -125,7 +126,7 @@ TEST(AlertDialog, AnAlertThePlatformCannotShowIsDroppedWithAnError) {
   d.queueAnswer(AlertAnswer::Failed);
   engine::LogCapture log;
   d.present();
-  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(steps, (Steps{"failed"}));
   EXPECT_FALSE(d.isPending());
   EXPECT_TRUE(log.contains(engine::LogLevel::Error, "could not be shown"));
   d.present();  // nothing left: a no-op
