@@ -25,7 +25,7 @@ class ObjectScript : public engine::Component {
   float damageToCar = 25;
   glm::vec3 carryOffset{0.0f};
   engine::SceneObject* fullMesh = nullptr;
-  engine::SceneObject* brokenMesh = nullptr;
+  engine::SceneObject* brokenMesh = nullptr;  // its direct children are the pieces
   engine::SceneObject* eyes = nullptr;
   engine::Collider* objTrigger = nullptr;
 
@@ -34,7 +34,9 @@ class ObjectScript : public engine::Component {
   bool isPlaced = false;
   bool isAtHand = false;
 
-  void BreakTheObject();
+  // Ignored while broken. `car` names the breaker in the trace only.
+  void BreakTheObject(const engine::SceneObject* car = nullptr);
+  // Started by BreakTheObject: whole again at the start pose 5 s later.
   engine::Sequence ActivateAgain();
 
   static void describe(engine::Fields<ObjectScript>& f) {
@@ -42,6 +44,15 @@ class ObjectScript : public engine::Component {
         "carryOffset", &ObjectScript::carryOffset)("fullMesh", &ObjectScript::fullMesh)(
         "brokenMesh", &ObjectScript::brokenMesh)("eyes", &ObjectScript::eyes)("objTrigger", &ObjectScript::objTrigger);
   }
+
+ private:
+  void onFirstFrame() override;
+
+  std::vector<engine::SceneObject*> brokenParts;
+  glm::vec3 spawnPos{0.0f};
+  glm::quat spawnRot{1.0f, 0.0f, 0.0f, 0.0f};
+  std::vector<BrokenPartInfo> brokenPartsSpawnInfo;
+  glm::vec3 randomForce{0.0f};
 };
 
 }  // namespace player

@@ -37,16 +37,18 @@ const Row kRows[] = {
     {TriggerType::crashObject, "Car",
      [](TriggerScript& self, engine::Collider&) { return !self.parentObject()->isBroken && self.parentObject()->isPlaced; },
      [](TriggerScript& self, engine::Collider& other) {
-       self.parentObject()->BreakTheObject();
-       if (CarController* car = carOf(other)) car->CrashControl(self.parentObject()->damageToCar, nullptr);
+       CarController* car = carOf(other);
+       self.parentObject()->BreakTheObject(car ? &car->object() : nullptr);
+       if (car) car->CrashControl(self.parentObject()->damageToCar, nullptr);
      }},
     // A car runs into the carried object: dropped, broken, and the car crashes.
     {TriggerType::crashObject, "Car",
      [](TriggerScript& self, engine::Collider&) { return !self.parentObject()->isBroken && self.parentObject()->isAtHand; },
      [](TriggerScript& self, engine::Collider& other) {
+       CarController* car = carOf(other);
        if (PlayerController::scr) PlayerController::scr->DropObject();
-       self.parentObject()->BreakTheObject();
-       if (CarController* car = carOf(other)) car->CrashControl(self.parentObject()->damageToCar, nullptr);
+       self.parentObject()->BreakTheObject(car ? &car->object() : nullptr);
+       if (car) car->CrashControl(self.parentObject()->damageToCar, nullptr);
      }},
     // A car hits the character.
     {TriggerType::car, "Player", always,
