@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/InputScript.h"
 #include "app/UiOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -61,6 +62,15 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     }
   }
   const bool screenshotRun = !options.screenshotFile.empty();
+  // Scripted input plays over the mouse and keys (screenshots of play, reproducing a report).
+  InputScript script;
+  if (!options.inputFile.empty()) {
+    std::string error;
+    if (!script.load(options.inputFile, error)) {
+      std::fprintf(stderr, "pileup: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   platform::WindowSettings settings;
   settings.title = "Pileup";
@@ -114,6 +124,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     }
     if (quit) break;
     input.finishFrame(engine.input());
+    script.apply(frame, engine.input());
     if (resized && window->pixelWidth() > 0 && window->pixelHeight() > 0)  // not while minimised
       renderer->resize(window->pixelWidth(), window->pixelHeight());
     platform::updateScreen(engine.screen(), window->pixelWidth(), window->pixelHeight(), window->dpiScale(), simulatedSafeArea);

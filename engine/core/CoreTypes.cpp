@@ -8,5 +8,6 @@ namespace engine {
 void registerCoreTypes() {
   registerType<Animator>("Animator");
   registerType<PoseAnimator>("PoseAnimator");
+  registerType<PoseSet>("PoseSet");
 }
 }  // namespace engine

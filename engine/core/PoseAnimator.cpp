@@ -28,8 +28,15 @@ int PoseAnimator::channelFor(Transform* target, PoseProperty property) {
   return static_cast<int>(channels_.size() - 1);
 }
 
+std::span<const PoseLayer> PoseAnimator::layers() const {
+  if (!poses) return {};
+  return poses->layers;
+}
+
 void PoseAnimator::onFirstFrame() {
   animator_ = object().getComponent<Animator>();
+  const std::span<const PoseLayer> layers = this->layers();
+  if (!poses) log::warning("PoseAnimator: no poses on " + object().name(), &object());
   if (!animator_) log::warning("PoseAnimator: no Animator on " + object().name() + "; every parameter reads 0", &object());
   channels_.clear();
   runs_.assign(layers.size(), {});
@@ -116,6 +123,8 @@ glm::vec3 PoseAnimator::sample(const PoseTrack& track, float t) {
 
 void PoseAnimator::advance(float dt) {
   if (!ready_) return;
+  const std::span<const PoseLayer> layers = this->layers();
+  if (layers.size() != runs_.size()) return;  // another set was put in after the first frame
   for (size_t c = 0; c < channels_.size(); ++c) pose_[c] = neutral(channels_[c].property);
   for (size_t l = 0; l < layers.size(); ++l) {
     const PoseLayer& layer = layers[l];

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Linear keys, so the expected angles are plain arithmetic.
-const char* kRig = R"({"layers": [
+const char* kPoses = R"({"layers": [
   {"name": "Body", "blendTime": 0.2, "states": [
     {"name": "Fall", "when": [{"parameter": "Death", "above": 0.5}], "loop": false, "tracks": [
       {"target": "Pose", "property": "rotation", "x": [{"time": 0, "value": 0, "out": -200}, {"time": 0.5, "value": -100, "in": -200}]}]},
@@ -41,7 +41,8 @@ class PoseAnimatorTest : public ::testing::Test {
     animator = &look.addComponent<Animator>();
     poses = &look.addComponent<PoseAnimator>();
     NoReferences ctx;
-    readFields(fieldsOf<PoseAnimator>(), poses, Json::parse(kRig), ctx);
+    readFields(fieldsOf<PoseSet>(), &set, Json::parse(kPoses), ctx);
+    poses->poses = &set;
     pose = &world.engine.createObject("Pose", &look.transform()).transform();
     pose->setLocalPosition({0, 1, 0});
     leg = &world.engine.createObject("Leg", pose).transform();
@@ -52,6 +53,7 @@ class PoseAnimatorTest : public ::testing::Test {
   void run(float seconds) { world.runFrames(static_cast<int>(std::lround(seconds * 50))); }
   float legAngle() const { return eulerAngles(leg->localRotation()).x; }
 
+  PoseSet set, wave;  // outlive the world
   testing_support::TestWorld world{50};
   Animator* animator = nullptr;
   PoseAnimator* poses = nullptr;
@@ -105,10 +107,10 @@ TEST_F(PoseAnimatorTest, ADataTypoWarnsAndTheRestStillPlays) {
   LogCapture log;
   SceneObject& other = world.engine.createObject("Other");
   other.setActive(false);
-  auto& p = other.addComponent<PoseAnimator>();
-  p.layers = {{"Body", 0, {{"Wave", {}, {{"Hand", PoseProperty::Rotation, Curve(), Curve(), Curve::smooth({{0, 30}})}}}}}};
+  wave.layers = {{"Body", 0, {{"Wave", {}, {{"Hand", PoseProperty::Rotation, Curve(), Curve(), Curve::smooth({{0, 30}})}}}}}};
+  wave.layers[0].states[0].tracks.push_back({"Kept", PoseProperty::Scale, Curve::smooth({{0, 2}}), {}, {}});
+  other.addComponent<PoseAnimator>().poses = &wave;
   Transform& kept = world.engine.createObject("Kept", &other.transform()).transform();
-  p.layers[0].states[0].tracks.push_back({"Kept", PoseProperty::Scale, Curve::smooth({{0, 2}}), {}, {}});
   other.setActive(true);
   run(0.1f);
   EXPECT_TRUE(log.contains(LogLevel::Warning, "no child \"Hand\""));
