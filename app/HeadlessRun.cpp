@@ -12,13 +12,7 @@ namespace app {
 
 int runHeadless(const AppOptions& options, engine::Engine& engine) {
   InputScript script;
-  if (!options.inputFile.empty()) {
-    std::string error;
-    if (!script.load(options.inputFile, error)) {
-      std::fprintf(stderr, "pileup: %s\n", error.c_str());
-      return 2;
-    }
-  }
+  if (!script.loadForRun(options.inputFile)) return 2;
   const float step = 1.0f / static_cast<float>(options.fps);
   long frames = 600;  // ten seconds at the default rate unless told otherwise
   if (options.frames) frames = *options.frames;

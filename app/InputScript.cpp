@@ -1,6 +1,7 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +30,13 @@ bool readPair(const nlohmann::json& v, glm::vec2& out) {
 }
 
 }  // namespace
+
+bool InputScript::loadForRun(const std::string& path) {
+  std::string error;
+  if (path.empty() || load(path, error)) return true;
+  std::fprintf(stderr, "pileup: %s\n", error.c_str());
+  return false;
+}
 
 bool InputScript::load(const std::string& path, std::string& error) {
   std::ifstream in(path);

@@ -21,6 +21,8 @@ class InputScript {
  public:
   // Reads a script; on a bad line returns false with the line number and reason in `error`.
   bool load(const std::string& path, std::string& error);
+  // The runners' form: an empty path is no script; a bad one is reported on stderr (false).
+  bool loadForRun(const std::string& path);
   bool parse(const std::string& text, std::string& error);
 
   // Applies the events of this frame (call after Input::beginFrame, before the frame runs).

@@ -64,13 +64,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   const bool screenshotRun = !options.screenshotFile.empty();
   // Scripted input plays over the mouse and keys (screenshots of play, reproducing a report).
   InputScript script;
-  if (!options.inputFile.empty()) {
-    std::string error;
-    if (!script.load(options.inputFile, error)) {
-      std::fprintf(stderr, "pileup: %s\n", error.c_str());
-      return 2;
-    }
-  }
+  if (!script.loadForRun(options.inputFile)) return 2;
 
   platform::WindowSettings settings;
   settings.title = "Pileup";

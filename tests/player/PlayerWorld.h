@@ -10,20 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "StandardAssets/SA.h"
-#include "app/GameSetup.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Random.h"
-#include "engine/core/Template.h"
-#include "engine/data/DataFile.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "player/GlobalSettings.h"
 #include "player/ObjectScript.h"
 #include "player/PlayerController.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace player {
 
@@ -57,7 +53,6 @@ inline const char* kCharacter = R"({"objects": [
 class PlayerWorld : public ::testing::Test {
  protected:
   PlayerWorld() {
-    app::registerAllTypes();
     StandardAssets::SA::Hide::ResetProcessState();
     engine::Random::seed(7);
     // A floor whose top is y = 0.
@@ -78,16 +73,11 @@ class PlayerWorld : public ::testing::Test {
   }
   ~PlayerWorld() override { StandardAssets::SA::Hide::ResetProcessState(); }
 
-  // A live copy of the first root of a JSON template.
+  // A live copy of the first root of a JSON template, placed.
   engine::SceneObject* build(const std::string& json, glm::vec3 position = glm::vec3(0.0f),
                              glm::quat rotation = glm::quat(1, 0, 0, 0)) {
-    auto t = std::make_unique<engine::Template>("test");
-    engine::DataResult r = engine::readTemplate(engine::Json::parse(json), "test", *t);
-    EXPECT_TRUE(r) << r.error;
-    if (!r) return nullptr;
-    engine::SceneObject* o = engine.instantiate(*t, position, rotation);
-    templates_.push_back(std::move(t));
-    return o;
+    engine::TemplateRef t = world.makeTemplate(json);
+    return t ? engine.instantiate(*t, position, rotation) : nullptr;
   }
 
   // An object with a 1 m trigger volume at its feet, whole mesh and eyes, and three pieces.
@@ -148,10 +138,8 @@ class PlayerWorld : public ::testing::Test {
   engine::RigidBody& body() const { return *PlayerControllerPeer::rb(*player); }
   std::vector<nlohmann::json> events(const char* name) const { return engine.trace().events(name); }
 
-  testing_support::TestWorld world{50};
+  testing_support::GameWorld world{50};
   engine::Engine& engine = world.engine;
-  std::unique_ptr<engine::PhysicsWorld> physics = engine::PhysicsWorld::install(engine);
-  std::vector<std::unique_ptr<engine::Template>> templates_;
   PlayerController* player = nullptr;
 };
 
