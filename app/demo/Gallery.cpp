@@ -15,7 +15,11 @@
 #include "app/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
+#include "engine/core/Random.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,6 +48,7 @@ constexpr const char* kUsage =
     "  --dent W            weight 0..100 of blend shape 0 on every mesh (default 0)\n"
     "  --pieces            show the broken mesh instead of the full one (cars and carried objects)\n"
     "  --explode M         with --pieces: push each piece this far out from the template's centre\n"
+    "  --fly SECONDS       with --pieces: throw the pieces as a break does and let them fly this long\n"
     "  --play SECONDS      play the particle systems at each template's root, render this far in\n"
     "  --height M          stand every template this high above the road (effects play in the air)\n"
     "  --no-street         an empty ground instead of the street\n";
@@ -55,7 +60,7 @@ struct Options {
   int width = 1600, height = 900;
   int columns = 0;
   float spacing = 0, yaw = 215, distance = 0, pitch = 32, heading = 0, fov = 40, dent = 0, explode = 0;
-  float play = -1, lift = 0;
+  float play = -1, lift = 0, fly = 0;
   bool pieces = false, street = true;
 };
 
@@ -82,6 +87,7 @@ bool parse(int argc, char** argv, Options& o, std::vector<std::string>& folders)
     else if (a == "--explode" && more) o.explode = number(i);
     else if (a == "--play" && more) o.play = number(i);
     else if (a == "--height" && more) o.lift = number(i);
+    else if (a == "--fly" && more) o.fly = number(i);
     else if (a == "--pieces") o.pieces = true;
     else if (a == "--no-street") o.street = false;
     else if (!a.empty() && a[0] != '-') o.templates.push_back(a);
@@ -158,6 +164,35 @@ void showPieces(engine::SceneObject& o, float explode) {
   for (auto* c : objects) swap(c->fullMesh, c->brokenMesh);
 }
 
+// The pieces thrown as a break throws them (up, back and sideways, spinning), with the car's own
+// colliders off so they fly free.
+void throwPieces(engine::SceneObject& o) {
+  auto fling = [](engine::SceneObject* broken) {
+    if (!broken) return;
+    for (engine::Transform* piece : broken->transform().children()) {
+      auto* rb = piece->object().getComponent<engine::RigidBody>();
+      if (!rb) continue;
+      glm::vec3 v = glm::vec3(0, 1, 0) * engine::Random::range(3.0f, 4.0f) + glm::vec3(0, 0, -1) * engine::Random::range(-4.0f, 4.0f) +
+                    glm::vec3(1, 0, 0) * engine::Random::range(-4.0f, 4.0f);
+      rb->setVelocity(v);
+      rb->setAngularVelocity(v * 0.5f);
+    }
+  };
+  std::vector<traffic::CarController*> cars;
+  o.getComponentsInChildren(cars, true);
+  for (auto* c : cars) {
+    if (c->carCollider) c->carCollider->setEnabled(false);
+    if (c->carTrigger) c->carTrigger->setEnabled(false);
+    fling(c->brokenMesh);
+  }
+  std::vector<player::ObjectScript*> objects;
+  o.getComponentsInChildren(objects, true);
+  for (auto* c : objects) {
+    if (c->objTrigger) c->objTrigger->setEnabled(false);
+    fling(c->brokenMesh);
+  }
+}
+
 void buildGround(engine::Engine& e) {
   engine::SceneObject& sun = e.createObject("Sun");
   sun.transform().setRotation(engine::eulerRotation({40, -40, 0}));
@@ -200,6 +235,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Engine e;
+  // Physics only for flying pieces: otherwise nothing may move or fall.
+  std::unique_ptr<engine::PhysicsWorld> physics;
+  if (o.fly > 0) {
+    physics = engine::PhysicsWorld::install(e);
+    engine::SceneObject& floor = e.createObject("Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<engine::BoxCollider>().setSize({400, 1, 400});
+  }
   e.screen().width = o.width;
   e.screen().height = o.height;
   e.screen().safeArea = {0, 0, static_cast<float>(o.width), static_cast<float>(o.height)};
@@ -287,6 +330,10 @@ int main(int argc, char** argv) {
     for (engine::SceneObject* s : shown)
       if (auto* ps = s->getComponent<engine::ParticleSystem>()) ps->play(true);
     run(static_cast<int>(std::lround(o.play * 60)));
+  }
+  if (o.fly > 0 && o.pieces) {
+    for (engine::SceneObject* s : shown) throwPieces(*s);
+    run(static_cast<int>(std::lround(o.fly * 60)));
   }
   run(1);
   e.setRenderer(nullptr);
