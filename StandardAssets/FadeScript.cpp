@@ -34,7 +34,7 @@ void FadeScript::begin(bool fadeToBlack, std::function<void()> then) {
 
 void FadeScript::show(glm::vec4 color) {
   current_ = color;
-  if (image) image->color = color;
+  if (image) image->setColor(color);
 }
 
 void FadeScript::onWake() {

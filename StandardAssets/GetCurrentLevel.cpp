@@ -22,7 +22,7 @@ std::string GetCurrentLevel::Caption(TextType type, std::int32_t savedLevel) {
 void GetCurrentLevel::onFirstFrame() {
   auto* text = object().getComponent<engine::ui::Text>();
   if (!text) return;
-  text->text = Caption(textType, SA::GetLevel());
+  text->setText(Caption(textType, SA::GetLevel()));
 }
 
 }  // namespace StandardAssets

@@ -11,11 +11,11 @@ namespace StandardAssets {
 
 void ImageFadeIn::onWake() {
   _image = object().getComponent<engine::ui::Image>();
-  if (_image) _imageColor = _image->color;
+  if (_image) _imageColor = _image->color();
 }
 
 void ImageFadeIn::onEnabled() {
-  if (_image) _image->color = _startColor;
+  if (_image) _image->setColor(_startColor);
   _animate = true;
 }
 
@@ -25,12 +25,12 @@ void ImageFadeIn::onLateFrame() {
       SA::Settings ? SA::Settings->otherSettings.imageFadeInTime : SettingsData::OtherSettings{}.imageFadeInTime;
   _time += engine().time().realDeltaTime;
   const float k = fadeTime > 0 ? std::clamp(_time / fadeTime, 0.0f, 1.0f) : 1.0f;
-  if (_image) _image->color = _startColor + (_imageColor - _startColor) * k;
+  if (_image) _image->setColor(_startColor + (_imageColor - _startColor) * k);
   if (_time > fadeTime) _animate = false;
 }
 
 void ImageFadeIn::onDisabled() {
-  if (_image) _image->color = _startColor;
+  if (_image) _image->setColor(_startColor);
   _time = 0;
 }
 

@@ -13,7 +13,7 @@ void LoadBlackImage::Apply() {
   if (!image) return;
   const SettingsData::LoadSettings& load = SA::Settings->loadSettings;
   image->setEnabled(load.loadingStyle == SettingsData::LoadSettings::LoadingStyle::black);
-  image->color = load.loadingColor;
+  image->setColor(load.loadingColor);
 }
 
 void LoadBlackImage::onFrame() {

@@ -17,9 +17,9 @@ void PreferenceSwitch::Toggle() {
 
 void PreferenceSwitch::Refresh() {
   const bool on = isOn();
-  if (track) track->color = on ? onColor : offColor;
+  if (track) track->setColor(on ? onColor : offColor);
   if (knob) knob->anchoredPosition.x = on ? knobTravel : -knobTravel;
-  if (stateText) stateText->text = on ? "ON" : "OFF";
+  if (stateText) stateText->setText(on ? "ON" : "OFF");
 }
 
 }  // namespace StandardAssets

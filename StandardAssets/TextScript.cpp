@@ -35,7 +35,7 @@ void applyEffect(engine::ui::Shadow& effect, bool on, glm::vec2 distance, glm::v
 // a text just switched on has not been given yet: lay the interface out now rather than read a size
 // from before the first layout.
 int laidOutSize(engine::Engine& engine, engine::ui::Text& text) {
-  if (!text.bestFit) return text.fontSize;
+  if (!text.bestFit()) return text.fontSize();
   if (auto* ui = engine::ui::UiSystem::of(engine)) ui->layout();
   text.rebuildLayout();
   return text.cachedFontSize();
@@ -60,7 +60,7 @@ void TextScript::onEnabled() {
 
 void TextScript::Init() {
   if (!text) return;
-  text->fontSize = realFontSize;
+  text->setFontSize(realFontSize);
   const TextSettingsData::TextSettings* style = SA::TextSettingsData ? SA::TextSettingsData->style(textType) : nullptr;
   if (!style) {
     if (textType != TextType::none) engine::log::error("TextSettings null", &object());
@@ -74,8 +74,8 @@ void TextScript::Init() {
     engine::log::error("textSettings " + typeName(textType) + " FontSettings Font null", &object());
     return;
   }
-  text->font = style->fontSettings->font;
-  text->fontSize = static_cast<int>(style->fontSettings->fontScaleSize * static_cast<float>(realFontSize));
+  text->setFont(style->fontSettings->font);
+  text->setFontSize(static_cast<int>(style->fontSettings->fontScaleSize * static_cast<float>(realFontSize)));
   if (textType == TextType::b1) return;  // button texts keep the effects they carry
 
   const float scale = static_cast<float>(laidOutSize(engine(), *text)) / kDesignSize;

@@ -39,13 +39,13 @@ struct Interface {
         auto& rt = e.addComponent<RectTransform>();
         rt.anchoredPosition = {static_cast<float>(i % 4) * 150 - 225, static_cast<float>(i / 4) * 120 - 240};
         rt.sizeDelta = {140, 100};
-        e.addComponent<Image>().shape = ImageShape::RoundedRect;
+        e.addComponent<Image>().setShape(ImageShape::RoundedRect);
         if (i % 4 == 0) e.addComponent<Button>();
         engine::SceneObject& label = engine.createObject("Label", &e.transform());
         label.addComponent<RectTransform>().stretchToParent();
         Text& t = label.addComponent<Text>();
-        t.text = "LEVEL " + std::to_string(i);
-        t.fontSize = 28;
+        t.setText("LEVEL " + std::to_string(i));
+        t.setFontSize(28);
         texts.push_back(&t);
       }
     }
@@ -67,8 +67,8 @@ BENCHMARK(BM_UiLayoutAndTouch);
 void BM_OutlinedTextGeometry(benchmark::State& state) {
   Interface f;
   Text& t = *f.texts.front();
-  t.text = "AMAZING!";
-  t.fontSize = 72;
+  t.setText("AMAZING!");
+  t.setFontSize(72);
   t.object().addComponent<Shadow>().effectDistance = {0, -5};
   t.object().addComponent<Outline>().effectDistance = {3, 3};
   f.ui.layout();

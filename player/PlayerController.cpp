@@ -31,7 +31,7 @@ void PlayerController::onFirstFrame() {
   auto look = static_cast<size_t>(playerType);
   anim = look < meshes.size() && meshes[look] ? meshes[look]->getComponent<engine::Animator>() : nullptr;
   currentHealth = totalHealth;
-  if (HealthBarText) HealthBarText->text = "100";
+  if (HealthBarText) HealthBarText->setText("100");
   if (GlobalSettings::scr) {
     curSpeed = firstSpeed = GlobalSettings::scr->speed;
   } else {

@@ -83,7 +83,7 @@ void PlayerController::UpdateCanvas() {
   if (!HealthBarText) return;
   char text[32];
   std::snprintf(text, sizeof text, "%.7g", static_cast<double>(currentHealth));  // 75, 62.5
-  HealthBarText->text = text;
+  HealthBarText->setText(text);
 }
 
 }  // namespace player

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRole.h"
 #include "engine/ui/UiSystem.h"
 
@@ -36,6 +37,7 @@ glm::vec2 Canvas::pointerToCanvas(glm::vec2 p, const Screen& screen) const {
 }
 
 void Canvas::onEnabled() {
+  noteLayoutChange();
   if (!object().engine()) return;
   if (UiSystem* ui = UiSystem::of(engine())) {
     ui->addCanvas(*this);
@@ -49,13 +51,18 @@ void Canvas::onEnabled() {
 }
 
 void Canvas::onDisabled() {
+  noteLayoutChange();
   if (object().engine())
     if (UiSystem* ui = UiSystem::of(engine())) ui->removeCanvas(*this);
 }
 
+void Canvas::onDestroyed() { noteLayoutChange(); }
+
 void Canvas::layout(const Screen& screen, long serial) {
   graphics_.clear();
   nested_.clear();
+  watch_.clear();
+  watch_.note(*this);
   sortOrder_ = sortingOrder;
   RectTransform* rt = object().getComponent<RectTransform>();
   UiRect rect;
@@ -68,13 +75,17 @@ void Canvas::layout(const Screen& screen, long serial) {
   } else {
     glm::vec2 pixels(static_cast<float>(screen.width), static_cast<float>(screen.height));
     const CanvasScaler* scaler = object().getComponent<CanvasScaler>();
+    if (scaler) watch_.note(*scaler);
     scale_ = scaler && scaler->enabled() ? scaler->scaleFor(pixels) : 1.0f;
     size_ = pixels / scale_;
     glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
     rect = {-pivot * size_, (glm::vec2(1.0f) - pivot) * size_};
     toCanvas = translation2D(pivot * size_);
   }
-  if (rt) rt->layoutAsRoot(rect, toCanvas);
+  if (rt) {
+    watch_.note(*rt);
+    rt->layoutAsRoot(rect, toCanvas);
+  }
   visit(object(), Branch{toCanvas, rect, 1.0f, true, this}, true, serial);
 }
 
@@ -87,6 +98,7 @@ void Canvas::visit(SceneObject& object, Branch b, bool isRoot, long serial) {
     std::uint8_t roles = uiRoles(*c);
     if ((roles & kRoleRect) && !isRoot) {
       auto* rt = static_cast<RectTransform*>(c.get());
+      watch_.note(*rt);
       rt->layoutIn(b.toCanvas, b.rect);
       b.toCanvas = rt->toCanvas();
       b.rect = rt->rect();
@@ -94,11 +106,13 @@ void Canvas::visit(SceneObject& object, Branch b, bool isRoot, long serial) {
     if (!c->enabled()) continue;
     if (roles & kRoleGroup) {
       auto* g = static_cast<CanvasGroup*>(c.get());
+      watch_.note(*g);
       b.alpha = g->ignoreParentGroups ? g->alpha : b.alpha * g->alpha;
       b.blocks = g->ignoreParentGroups ? g->blocksRaycasts : b.blocks && g->blocksRaycasts;
     }
     if ((roles & kRoleCanvas) && !isRoot) {
       auto* nested = static_cast<Canvas*>(c.get());
+      watch_.note(*nested);
       if (!nested->overrideSorting) continue;
       nested->graphics_.clear();
       nested->nested_.clear();

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Input.h"
+#include "engine/ui/LayoutWatch.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine::ui {
@@ -56,6 +57,8 @@ class Canvas : public Component {
   // Places every active element below a root canvas and rebuilds the draw lists. `serial` marks
   // the graphics placed in this pass.
   void layout(const Screen& screen, long serial);
+  // A value the last layout of this root read has changed since (see LayoutWatch).
+  bool layoutInputsChanged() const { return watch_.changed(); }
 
   static void describe(Fields<Canvas>& f) {
     f("renderMode", &Canvas::renderMode)("sortingOrder", &Canvas::sortingOrder)(
@@ -66,6 +69,7 @@ class Canvas : public Component {
  protected:
   void onEnabled() override;
   void onDisabled() override;
+  void onDestroyed() override;
 
  private:
   struct Branch {
@@ -82,6 +86,7 @@ class Canvas : public Component {
   int sortOrder_ = 0;
   std::vector<Graphic*> graphics_;
   std::vector<Canvas*> nested_;
+  LayoutWatch watch_;
 };
 
 }  // namespace engine::ui

@@ -3,6 +3,7 @@
 // make the controls below it inert.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine::ui {
 
@@ -17,6 +18,12 @@ class CanvasGroup : public Component {
     f("alpha", &CanvasGroup::alpha)("interactable", &CanvasGroup::interactable)(
         "blocksRaycasts", &CanvasGroup::blocksRaycasts)("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
   }
+
+ protected:
+  // Showing, hiding or removing it moves what is laid out.
+  void onEnabled() override { noteLayoutChange(); }
+  void onDisabled() override { noteLayoutChange(); }
+  void onDestroyed() override { noteLayoutChange(); }
 };
 
 // Whether every enabled group from this object up to its canvas lets controls act.

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine::ui {
 
@@ -38,6 +39,12 @@ class CanvasScaler : public Component {
         "referenceResolution", &CanvasScaler::referenceResolution)("screenMatchMode", &CanvasScaler::screenMatchMode)(
         "matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
   }
+
+ protected:
+  // Showing, hiding or removing it moves what is laid out.
+  void onEnabled() override { noteLayoutChange(); }
+  void onDisabled() override { noteLayoutChange(); }
+  void onDestroyed() override { noteLayoutChange(); }
 };
 
 }  // namespace engine::ui

@@ -36,9 +36,9 @@ void Dropdown::setValue(int v) {
 
 void Dropdown::refreshShownValue() {
   value_ = clampValue(value_);
-  if (captionText) captionText->text = options.empty() ? std::string() : options[static_cast<size_t>(value_)];
+  if (captionText) captionText->setText(options.empty() ? std::string_view() : std::string_view(options[static_cast<size_t>(value_)]));
   for (size_t i = 0; i < itemImages_.size(); ++i)
-    itemImages_[i]->color = static_cast<int>(i) == value_ ? selectedItemColor : itemColor;
+    itemImages_[i]->setColor(static_cast<int>(i) == value_ ? selectedItemColor : itemColor);
 }
 
 void Dropdown::onPointerClick(const PointerEvent&) {
@@ -63,7 +63,7 @@ void Dropdown::buildList() {
     auto& c = blocker_->addComponent<Canvas>();
     c.overrideSorting = true;
     c.sortingOrder = kListSortingOrder - 1;
-    blocker_->addComponent<Image>().color = Color(0.0f);
+    blocker_->addComponent<Image>().setColor(Color(0.0f));
     blocker_->addComponent<DropdownBlocker>().dropdown = this;
 
     list_ = &e.createObject("Dropdown List", &transform());
@@ -75,14 +75,14 @@ void Dropdown::buildList() {
     lc.overrideSorting = true;
     lc.sortingOrder = kListSortingOrder;
     auto& bg = list_->addComponent<Image>();
-    bg.shape = ImageShape::RoundedRect;
-    bg.cornerRadius = 10.0f;
+    bg.setShape(ImageShape::RoundedRect);
+    bg.setCornerRadius(10.0f);
   }
   const float pad = 6.0f;
   auto& lr = *list_->getComponent<RectTransform>();
   lr.anchoredPosition = {0.0f, -4.0f};
   lr.sizeDelta = {0.0f, itemHeight * static_cast<float>(options.size()) + 2.0f * pad};
-  list_->getComponent<Image>()->color = listColor;
+  list_->getComponent<Image>()->setColor(listColor);
 
   while (items_.size() < options.size()) {
     SceneObject& item = e.createObject("Item " + std::to_string(items_.size()), &list_->transform());
@@ -91,8 +91,8 @@ void Dropdown::buildList() {
     rt.anchorMax = {1.0f, 1.0f};
     rt.pivot = {0.5f, 1.0f};
     auto& img = item.addComponent<Image>();
-    img.shape = ImageShape::RoundedRect;
-    img.cornerRadius = 8.0f;
+    img.setShape(ImageShape::RoundedRect);
+    img.setCornerRadius(8.0f);
     auto& di = item.addComponent<DropdownItem>();
     di.dropdown = this;
     di.index = static_cast<int>(items_.size());
@@ -102,8 +102,8 @@ void Dropdown::buildList() {
     labelRect.setOffsetMin({18.0f, 0.0f});
     labelRect.setOffsetMax({-18.0f, 0.0f});
     auto& text = label.addComponent<Text>();
-    text.alignment = TextAnchor::MiddleLeft;
-    text.wrap = false;
+    text.setAlignment(TextAnchor::MiddleLeft);
+    text.setWrap(false);
     items_.push_back(&item);
     itemImages_.push_back(&img);
     itemLabels_.push_back(&text);
@@ -116,13 +116,13 @@ void Dropdown::buildList() {
     rt.anchoredPosition = {0.0f, -pad - itemHeight * static_cast<float>(i)};
     rt.sizeDelta = {-2.0f * pad, itemHeight - 2.0f};
     Text& t = *itemLabels_[i];
-    t.text = options[i];
-    t.color = itemTextColor;
+    t.setText(options[i]);
+    t.setColor(itemTextColor);
     if (captionText) {
-      t.font = captionText->font;
-      t.fontSize = captionText->fontSize;
+      t.setFont(captionText->font());
+      t.setFontSize(captionText->fontSize());
     } else {
-      t.fontSize = static_cast<int>(itemHeight * 0.45f);
+      t.setFontSize(static_cast<int>(itemHeight * 0.45f));
     }
   }
 }

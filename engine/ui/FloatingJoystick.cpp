@@ -58,11 +58,13 @@ void FloatingJoystick::release() {
 }
 
 void FloatingJoystick::onEnabled() {
+  Graphic::onEnabled();
   if (object().engine())
     if (UiSystem* ui = UiSystem::of(engine())) ui->addJoystick(*this);
 }
 
 void FloatingJoystick::onDisabled() {
+  Graphic::onDisabled();
   release();
   if (object().engine())
     if (UiSystem* ui = UiSystem::of(engine())) ui->removeJoystick(*this);
@@ -76,7 +78,7 @@ void FloatingJoystick::populate(UiMesh& mesh, const BuildContext&) {
   ring.cornerRadius = outer;
   ring.ringWidth = ringWidth;
   UiRect ringRect{centre_ - glm::vec2(outer), centre_ + glm::vec2(outer)};
-  addRectQuad(mesh, ringRect, ringRect, tinted(color), ring, {0, 0}, {1, 1}, nullptr, TextureKind::None);
+  addRectQuad(mesh, ringRect, ringRect, tinted(color_), ring, {0, 0}, {1, 1}, nullptr, TextureKind::None);
 
   QuadShape knob;
   knob.halfSize = glm::vec2(knobRadius);

@@ -13,7 +13,7 @@ class FloatingJoystick : public Graphic {
  public:
   FloatingJoystick() {
     raycastTarget = false;  // never blocks a control; it only takes presses nothing else caught
-    color = {1.0f, 1.0f, 1.0f, 0.55f};
+    color_ = {1.0f, 1.0f, 1.0f, 0.55f};
   }
 
   float radius = 110.0f;      // canvas units: an offset this long is full deflection
@@ -40,7 +40,7 @@ class FloatingJoystick : public Graphic {
   static void describe(Fields<FloatingJoystick>& f) {
     f("radius", &FloatingJoystick::radius)("handleRange", &FloatingJoystick::handleRange)(
         "deadZone", &FloatingJoystick::deadZone)("knobRadius", &FloatingJoystick::knobRadius)(
-        "ringWidth", &FloatingJoystick::ringWidth)("ringColor", static_cast<Color FloatingJoystick::*>(&Graphic::color))(
+        "ringWidth", &FloatingJoystick::ringWidth)("ringColor", static_cast<Color FloatingJoystick::*>(&FloatingJoystick::color_))(
         "knobColor", &FloatingJoystick::knobColor);
   }
 

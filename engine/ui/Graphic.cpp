@@ -7,14 +7,23 @@ bool Graphic::containsCanvasPoint(glm::vec2 canvasPoint) const {
   return rect_.contains(apply(glm::inverse(toCanvas_), canvasPoint));
 }
 
+void Graphic::setColor(const Color& c) {
+  if (c == color_) return;
+  color_ = c;
+  colorChanged();
+}
+
 void Graphic::setPlacement(const UiRect& rect, const glm::mat3& toCanvas, float groupAlpha, bool groupsBlock,
                            Canvas* canvas, long layoutSerial) {
+  bool resized = rect.size() != rect_.size();
+  bool moved = resized || rect != rect_ || toCanvas != toCanvas_ || groupAlpha != groupAlpha_ || canvas != canvas_;
   rect_ = rect;
   toCanvas_ = toCanvas;
   groupAlpha_ = groupAlpha;
   groupsBlock_ = groupsBlock;
   canvas_ = canvas;
   layoutSerial_ = layoutSerial;
+  if (moved) placementChanged(resized);
   placed();
 }
 

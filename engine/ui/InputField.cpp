@@ -58,7 +58,7 @@ void InputField::changed() {
 
 void InputField::refreshLabels() {
   if (caret_ > text_.size()) caret_ = text_.size();
-  if (textComponent) textComponent->text = text_;
+  if (textComponent) textComponent->setText(text_);
   if (placeholder) placeholder->setEnabled(text_.empty() && !focused_);
 }
 
@@ -76,6 +76,7 @@ void InputField::endEdit() {
 }
 
 void InputField::onDisabled() {
+  Graphic::onDisabled();
   if (object().engine())
     if (UiSystem* ui = UiSystem::of(engine()); ui && ui->focusedField() == this) ui->setFocus(nullptr);
   focused_ = false;
@@ -144,7 +145,7 @@ void InputField::populate(UiMesh& mesh, const BuildContext&) {
   const glm::mat3& m = textComponent->toCanvas();
   glm::vec4 shape(r.size() * 0.5f, 0.0f, 0.0f);
   glm::vec4 fill(0.0f, 1.0f, 0.0f, 0.0f);
-  Color c = tinted(color);
+  Color c = tinted(color_);
   UiVertex q[4];
   for (int i = 0; i < 4; ++i) q[i] = {apply(m, corners[i]), {0, 0}, c, corners[i] - r.center(), shape, fill};
   mesh.addQuad(q, nullptr, TextureKind::None);

@@ -27,7 +27,7 @@ class InputField : public Graphic, public PointerHandler {
  public:
   InputField() {
     raycastTarget = false;  // the background image catches the press
-    color = {0.1f, 0.1f, 0.1f, 1.0f};  // caret
+    color_ = {0.1f, 0.1f, 0.1f, 1.0f};  // caret
   }
 
   Text* textComponent = nullptr;  // shows the text
@@ -58,14 +58,17 @@ class InputField : public Graphic, public PointerHandler {
     f("text", &InputField::text_)("textComponent", &InputField::textComponent)(
         "placeholder", &InputField::placeholder)("contentType", &InputField::contentType)(
         "characterLimit", &InputField::characterLimit)("interactable", &InputField::interactable)(
-        "caretColor", static_cast<Color InputField::*>(&Graphic::color))("caretWidth", &InputField::caretWidth)(
+        "caretColor", static_cast<Color InputField::*>(&InputField::color_))("caretWidth", &InputField::caretWidth)(
         "caretBlinkRate", &InputField::caretBlinkRate)("onValueChanged", &InputField::onValueChanged)(
         "onEndEdit", &InputField::onEndEdit);
   }
 
  protected:
   void onFirstFrame() override { refreshLabels(); }
-  void onEnabled() override { refreshLabels(); }
+  void onEnabled() override {
+    Graphic::onEnabled();
+    refreshLabels();
+  }
   void onDisabled() override;
 
  private:

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine::ui {
@@ -56,6 +57,12 @@ class RectTransform : public Component {
     f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)("pivot", &RectTransform::pivot)(
         "anchoredPosition", &RectTransform::anchoredPosition)("sizeDelta", &RectTransform::sizeDelta);
   }
+
+ protected:
+  // Showing, hiding or removing it moves what is laid out.
+  void onEnabled() override { noteLayoutChange(); }
+  void onDisabled() override { noteLayoutChange(); }
+  void onDestroyed() override { noteLayoutChange(); }
 
  private:
   UiRect rect_;

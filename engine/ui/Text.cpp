@@ -8,52 +8,70 @@
 
 namespace engine::ui {
 
-int Text::cachedFontSize() const { return cachedFontSize_ < 0 ? fontSize : cachedFontSize_; }
+int Text::cachedFontSize() const { return cachedFontSize_ < 0 ? fontSize_ : cachedFontSize_; }
 
 FontFace* Text::face() const {
-  if (faceFor_ != font) {
-    face_ = FontLibrary::global().get(font);
-    faceFor_ = font;
+  if (faceFor_ != font_) {
+    face_ = FontLibrary::global().get(font_);
+    faceFor_ = font_;
   }
   return face_;
 }
 
-bool Text::keyMatches() const {
-  const LayoutKey& k = key_;
-  return k.box == rect().size() && k.fontSize == fontSize && k.alignment == alignment && k.wrap == wrap &&
-         k.bestFit == bestFit && k.minSize == minSize && k.maxSize == maxSize && k.lineSpacing == lineSpacing &&
-         k.font == font && k.text == text;
+void Text::contentChanged() {
+  layoutStale_ = true;
+  markDirty();
+  noteLayoutChange();
 }
 
-void Text::storeKey(glm::vec2 box) {
-  key_.text = text;  // assignment keeps the capacity: no allocation once the strings are long enough
-  key_.font = font;
-  key_.fontSize = fontSize;
-  key_.minSize = minSize;
-  key_.maxSize = maxSize;
-  key_.alignment = alignment;
-  key_.wrap = wrap;
-  key_.bestFit = bestFit;
-  key_.lineSpacing = lineSpacing;
-  key_.box = box;
+template <class T>
+void Text::change(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
+  contentChanged();
+}
+
+void Text::setText(std::string_view text) {
+  if (text_ == text) return;
+  text_.assign(text);  // keeps the capacity: no allocation once the string is long enough
+  contentChanged();
+}
+
+void Text::setFont(std::string_view font) {
+  if (font_ == font) return;
+  font_.assign(font);
+  contentChanged();
+}
+
+void Text::setFontSize(int size) { change(fontSize_, size); }
+void Text::setAlignment(TextAnchor alignment) { change(alignment_, alignment); }
+void Text::setWrap(bool wrap) { change(wrap_, wrap); }
+void Text::setLineSpacing(float spacing) { change(lineSpacing_, spacing); }
+void Text::setBestFit(bool bestFit) { change(bestFit_, bestFit); }
+void Text::setMinSize(int size) { change(minSize_, size); }
+void Text::setMaxSize(int size) { change(maxSize_, size); }
+
+void Text::placementChanged(bool resized) {
+  if (resized) layoutStale_ = true;
+  markDirty();
 }
 
 void Text::rebuildLayout() {
-  if (keyMatches()) return;
+  if (!layoutStale_) return;
+  layoutStale_ = false;
   glm::vec2 box = rect().size();
-  TextSettings s{static_cast<float>(fontSize), alignment, wrap, lineSpacing};
-  if (bestFit) {
-    cachedFontSize_ = bestFitSize(face(), text, s, box, minSize, maxSize, layout_);
+  TextSettings s{static_cast<float>(fontSize_), alignment_, wrap_, lineSpacing_};
+  if (bestFit_) {
+    cachedFontSize_ = bestFitSize(face(), text_, s, box, minSize_, maxSize_, layout_);
   } else {
-    layout_.build(face(), text, s, box);
-    cachedFontSize_ = fontSize;
+    layout_.build(face(), text_, s, box);
+    cachedFontSize_ = fontSize_;
   }
-  storeKey(box);
 }
 
 void Text::populate(UiMesh& mesh, const BuildContext& ctx) {
   FontFace* f = face();
-  if (!f || text.empty() || ctx.pixelsPerUnit <= 0.0f) return;
+  if (!f || text_.empty() || ctx.pixelsPerUnit <= 0.0f) return;
   rebuildLayout();
   const float ppu = ctx.pixelsPerUnit;
   const float pixelSize = static_cast<float>(cachedFontSize()) * ppu;
@@ -66,7 +84,7 @@ void Text::populate(UiMesh& mesh, const BuildContext& ctx) {
   bool snap = std::abs(m[0][0] - 1.0f) < 1e-4f && std::abs(m[1][1] - 1.0f) < 1e-4f && std::abs(m[0][1]) < 1e-6f &&
               std::abs(m[1][0]) < 1e-6f;
   const UiRect& r = rect();
-  Color c = tinted(color);
+  Color c = tinted(color_);
   QuadShape shape;
   glm::vec4 shapeData(shape.halfSize, 0.0f, 0.0f);
   glm::vec4 fillData(0.0f, 1.0f, 0.0f, 0.0f);

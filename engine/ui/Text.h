@@ -2,6 +2,7 @@
 // A text label: string, colour, font by name or path, size, alignment, wrapping and best fit.
 // Outline and Shadow components on the same object draw offset copies beneath it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -16,15 +17,25 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }  // labels let touches through unless told otherwise
 
-  std::string text;
-  std::string font;          // a font name or path; empty: the default font
-  int fontSize = 14;
-  TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;
-  float lineSpacing = 1.0f;
-  bool bestFit = false;      // resize to the largest size in minSize..maxSize that fits the rectangle
-  int minSize = 10;
-  int maxSize = 40;
+  const std::string& text() const { return text_; }
+  const std::string& font() const { return font_; }  // a font name or path; empty: the default font
+  int fontSize() const { return fontSize_; }
+  TextAnchor alignment() const { return alignment_; }
+  bool wrap() const { return wrap_; }
+  float lineSpacing() const { return lineSpacing_; }
+  bool bestFit() const { return bestFit_; }  // resize to the largest size in minSize..maxSize that fits
+  int minSize() const { return minSize_; }
+  int maxSize() const { return maxSize_; }
+  // Each setter that changes a value lays the text out again at the next layout pass.
+  void setText(std::string_view text);
+  void setFont(std::string_view font);
+  void setFontSize(int size);
+  void setAlignment(TextAnchor alignment);
+  void setWrap(bool wrap);
+  void setLineSpacing(float spacing);
+  void setBestFit(bool bestFit);
+  void setMinSize(int size);
+  void setMaxSize(int size);
 
   // The size the last layout used: the best-fit choice, or fontSize (also before any layout).
   int cachedFontSize() const;
@@ -32,7 +43,8 @@ class Text : public Graphic {
   const TextLayout& layout() const { return layout_; }
   // The font drawn (the default one when the font is unknown), null when no font can be read.
   FontFace* face() const;
-  // Lays out the text for the current rectangle now (layout calls it; setters need not).
+  // Lays out the text for the current rectangle now, if anything it depends on changed (layout
+  // passes call it; setters need not).
   void rebuildLayout();
 
   void placed() override { rebuildLayout(); }
@@ -40,26 +52,31 @@ class Text : public Graphic {
 
   static void describe(Fields<Text>& f) {
     describeGraphic(f);
-    f("text", &Text::text)("font", &Text::font)(
-        "fontSize", &Text::fontSize)("alignment", &Text::alignment)("wrap", &Text::wrap)(
-        "lineSpacing", &Text::lineSpacing)("bestFit", &Text::bestFit)("minSize", &Text::minSize)(
-        "maxSize", &Text::maxSize);
+    f("text", &Text::text_)("font", &Text::font_)("fontSize", &Text::fontSize_)("alignment", &Text::alignment_)(
+        "wrap", &Text::wrap_)("lineSpacing", &Text::lineSpacing_)("bestFit", &Text::bestFit_)(
+        "minSize", &Text::minSize_)("maxSize", &Text::maxSize_);
   }
 
+ protected:
+  void placementChanged(bool resized) override;
+
  private:
-  struct LayoutKey {
-    std::string text, font;
-    int fontSize = -1, minSize = 0, maxSize = 0;
-    TextAnchor alignment{};
-    bool wrap = false, bestFit = false;
-    float lineSpacing = 0.0f;
-    glm::vec2 box{-1.0f};
-  };
-  bool keyMatches() const;
-  void storeKey(glm::vec2 box);
+  template <class T>
+  void change(T& field, const T& value);
+  void contentChanged();
+
+  std::string text_;
+  std::string font_;
+  int fontSize_ = 14;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  bool wrap_ = true;
+  float lineSpacing_ = 1.0f;
+  bool bestFit_ = false;
+  int minSize_ = 10;
+  int maxSize_ = 40;
 
   TextLayout layout_;
-  LayoutKey key_;
+  bool layoutStale_ = true;
   int cachedFontSize_ = -1;
   mutable FontFace* face_ = nullptr;
   mutable std::string faceFor_ = "\x01";

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRole.h"
 
 namespace engine::ui {
@@ -37,6 +38,7 @@ bool hasHandler(const SceneObject& o) {
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   canvases_.reserve(32);
   drawOrder_.reserve(64);
+  laidOut_.reserve(32);
   joysticks_.reserve(4);
   engine_.setService<UiSystem>(this);
   engine_.addInputStage(this);
@@ -54,6 +56,7 @@ void UiSystem::addCanvas(Canvas& c) {
 void UiSystem::removeCanvas(Canvas& c) {
   std::erase(canvases_, &c);
   std::erase(drawOrder_, &c);
+  std::erase(laidOut_, &c);
 }
 
 void UiSystem::addJoystick(FloatingJoystick& j) {
@@ -65,14 +68,27 @@ void UiSystem::removeJoystick(FloatingJoystick& j) {
   if (activeJoystick_ == &j) activeJoystick_ = nullptr;
 }
 
+bool UiSystem::layoutNeeded() const {
+  const Screen& screen = engine_.screen();
+  if (seenChanges_ != layoutChangeCount() || seenHierarchy_ != engine_.hierarchyVersion() ||
+      seenWidth_ != screen.width || seenHeight_ != screen.height)
+    return true;
+  for (const Canvas* c : laidOut_)
+    if (c->layoutInputsChanged()) return true;
+  return false;
+}
+
 void UiSystem::layout() {
+  if (!layoutNeeded()) return;
   ++serial_;
   drawOrder_.clear();
+  laidOut_.clear();
   const Screen& screen = engine_.screen();
   for (size_t i = 0; i < canvases_.size(); ++i) {
     Canvas* c = canvases_[i];
     if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     c->layout(screen, serial_);
+    laidOut_.push_back(c);
     drawOrder_.push_back(c);
     for (Canvas* n : c->nestedCanvases()) drawOrder_.push_back(n);
   }
@@ -84,6 +100,10 @@ void UiSystem::layout() {
       drawOrder_[j] = drawOrder_[j - 1];
     drawOrder_[j] = c;
   }
+  seenChanges_ = layoutChangeCount();
+  seenHierarchy_ = engine_.hierarchyVersion();
+  seenWidth_ = screen.width;
+  seenHeight_ = screen.height;
 }
 
 UiHit UiSystem::hitAt(glm::vec2 pointerPixels) const {

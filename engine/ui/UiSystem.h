@@ -5,6 +5,7 @@
 // steps already see this frame's clicks and stick.
 //
 // Construct one per engine (the app does; tests too); canvases find it as a service.
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -37,8 +38,11 @@ class UiSystem : public InputStage {
 
   void processInput() override;
 
-  // Lays out every canvas for the current screen. Cheap to repeat; the renderer calls it before
-  // drawing so that changes made during the frame show.
+  // Lays out every canvas for the current screen when anything it depends on changed since the
+  // last pass (screen size, hierarchy, a value the pass read, an element shown, hidden or removed);
+  // otherwise does nothing. The input stage calls it for hit-testing and the renderer before
+  // drawing, so a frame lays out once: where the frame's callbacks changed the interface, at the
+  // draw, and the next frame's touches test what was drawn.
   void layout();
   // Root and nested canvases with their own sort order, lowest first (ties: the order enabled).
   const std::vector<Canvas*>& drawOrder() const { return drawOrder_; }
@@ -57,10 +61,11 @@ class UiSystem : public InputStage {
   void addJoystick(FloatingJoystick& j);
   void removeJoystick(FloatingJoystick& j);
 
-  // Counts layouts; a graphic whose layoutSerial() equals it was placed by the last one.
+  // Counts layout passes run; a graphic whose layoutSerial() equals it was placed by the last one.
   long layoutSerial() const { return serial_; }
 
  private:
+  bool layoutNeeded() const;
   UiHit hitAt(glm::vec2 pointerPixels) const;
   bool isPlaced(const Graphic* g) const;
   void deliverDown(const UiHit& hit);
@@ -70,6 +75,10 @@ class UiSystem : public InputStage {
   Engine& engine_;
   std::vector<Canvas*> canvases_;   // enabled canvases, in the order enabled
   std::vector<Canvas*> drawOrder_;
+  std::vector<Canvas*> laidOut_;    // the roots the last pass placed
+  std::uint64_t seenChanges_ = 0;   // layoutChangeCount() after the last pass
+  std::uint64_t seenHierarchy_ = 0;
+  int seenWidth_ = -1, seenHeight_ = -1;
   std::vector<FloatingJoystick*> joysticks_;
   long serial_ = 0;
 

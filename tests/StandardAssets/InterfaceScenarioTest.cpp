@@ -103,7 +103,7 @@ TEST_F(Interface, TheGameSceneComesAQuarterSecondAndAFadeAfterBootWithTheMenuThe
   tap(kPlay);
   EXPECT_TRUE(SA::IsGame());
   EXPECT_EQ((std::vector<std::string>{"menu-", "game+"}), panelsSince(before));
-  EXPECT_EQ("LEVEL 1", need("Interface/Level Panel/pan_safeArea/Level Text").getComponent<engine::ui::Text>()->text);
+  EXPECT_EQ("LEVEL 1", need("Interface/Level Panel/pan_safeArea/Level Text").getComponent<engine::ui::Text>()->text());
 }
 
 TEST_F(Interface, TheSettingsScreenSwitchesSoundAndVibrationAndClosesToTheMenu) {
@@ -121,7 +121,7 @@ TEST_F(Interface, TheSettingsScreenSwitchesSoundAndVibrationAndClosesToTheMenu) 
   tap(card + "Vibration Row/Switch");
   EXPECT_FALSE(soundOn());
   EXPECT_FALSE(vibrationOn());
-  EXPECT_EQ("OFF", need(card + "Sound Row/State").getComponent<engine::ui::Text>()->text);
+  EXPECT_EQ("OFF", need(card + "Sound Row/State").getComponent<engine::ui::Text>()->text());
   const PreferencesRead saved = readPreferencesFile(data / kPreferencesFileName);
   EXPECT_FALSE(saved.preferences.soundOn);
   EXPECT_FALSE(saved.preferences.vibrationOn);
@@ -162,7 +162,7 @@ TEST_F(Interface, AWonLevelShowsItsCaptionAndNextLoadsTheNextLevel) {
   EXPECT_FALSE(on("Game Panel"));
   EXPECT_TRUE(on("Coins Panel"));
   EXPECT_EQ("LEVEL 1 COMPLETED!",
-            need("Interface/Win Panel/pan_safeArea/Caption").getComponent<engine::ui::Text>()->text);
+            need("Interface/Win Panel/pan_safeArea/Caption").getComponent<engine::ui::Text>()->text());
   tap("Interface/Win Panel/pan_safeArea/Continue/Button");
   runSeconds(0.5);
   EXPECT_EQ(2, events("level_spawned").back()["levelNumber"]);
@@ -174,7 +174,7 @@ TEST_F(Interface, ALostLevelShowsItsCaptionAndRetryPlaysItAgain) {
   tap(kPlay);
   SA::EndGame(false, 1, false, true);
   runSeconds(1.5);
-  EXPECT_EQ("LEVEL 1 FAILED!", need("Interface/Lose Panel/pan_safeArea/Caption").getComponent<engine::ui::Text>()->text);
+  EXPECT_EQ("LEVEL 1 FAILED!", need("Interface/Lose Panel/pan_safeArea/Caption").getComponent<engine::ui::Text>()->text());
   tap("Interface/Lose Panel/pan_safeArea/Continue/Button");
   runSeconds(0.5);
   EXPECT_EQ(1, events("level_spawned").back()["levelNumber"]);
@@ -201,7 +201,7 @@ TEST_F(Interface, RetryBetweenALossAndItsPanelDoesNothing) {
   EXPECT_EQ(1u, events("level_spawned").size()) << "no reload: the lose panel is on its way";
   EXPECT_TRUE(on("Lose Panel"));
   EXPECT_FALSE(on("Game Panel"));
-  EXPECT_EQ("LEVEL 1 FAILED!", need("Interface/Lose Panel/pan_safeArea/Caption").getComponent<engine::ui::Text>()->text);
+  EXPECT_EQ("LEVEL 1 FAILED!", need("Interface/Lose Panel/pan_safeArea/Caption").getComponent<engine::ui::Text>()->text());
 }
 
 TEST_F(Interface, AReleaseBuildNeverShowsTheDeveloperButton) {

@@ -58,24 +58,24 @@ TEST_F(Loading, AFadeTakesTheFadeTimeOfRealTimeAndARestartDropsTheEarlierAction)
   auto& image = o.addComponent<engine::ui::Image>();
   FadeScript& fade = o.addComponent<FadeScript>();
   EXPECT_TRUE(fade.animating()) << "every scene fades in when it starts";
-  EXPECT_EQ(1.0f, image.color.a);
+  EXPECT_EQ(1.0f, image.color().a);
   EXPECT_TRUE(image.raycastTarget) << "nothing behind a fade can be pressed";
 
   bool first = false, second = false;
   FadeScript::StartFade(true, [&first] { first = true; });
-  EXPECT_EQ(0.0f, image.color.a);
+  EXPECT_EQ(0.0f, image.color().a);
   runSeconds(0.2);
   FadeScript::StartFade(true, [&second] { second = true; });
-  EXPECT_EQ(0.0f, image.color.a) << "the restart begins from its own start colour";
+  EXPECT_EQ(0.0f, image.color().a) << "the restart begins from its own start colour";
   engine.time().timeScale = 0;
   runFrames(22);  // 0.367 s
   EXPECT_FALSE(second);
-  EXPECT_GT(image.color.a, 0.9f);
+  EXPECT_GT(image.color().a, 0.9f);
   runFrame();
   EXPECT_TRUE(second);
   EXPECT_FALSE(first);
   EXPECT_FALSE(fade.animating());
-  EXPECT_EQ(1.0f, image.color.a) << "it keeps the last colour";
+  EXPECT_EQ(1.0f, image.color().a) << "it keeps the last colour";
   EXPECT_FALSE(image.raycastTarget);
   const auto fades = events("fade");
   ASSERT_EQ(3u, fades.size());
@@ -88,12 +88,12 @@ TEST_F(Loading, ALevelChangeFadesTheGameSceneToBlackThenTheNewSceneFadesIn) {
   FadeScript* old = FadeScript::fadeScript;
   ASSERT_NE(nullptr, old);
   runSeconds(0.5);
-  EXPECT_EQ(0.0f, fadeImage().color.a) << "faded in";
+  EXPECT_EQ(0.0f, fadeImage().color().a) << "faded in";
   const size_t loads = events("scene_loaded").size();
   SA::ReloadScene(1);
   runSeconds(0.3);
   EXPECT_EQ(loads, events("scene_loaded").size());
-  EXPECT_GT(fadeImage().color.a, 0.7f);
+  EXPECT_GT(fadeImage().color().a, 0.7f);
   runSeconds(0.1);
   EXPECT_EQ(loads + 1, events("scene_loaded").size());
   ASSERT_NE(nullptr, FadeScript::fadeScript);

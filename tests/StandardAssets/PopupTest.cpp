@@ -185,21 +185,21 @@ TEST_F(Popups, APopGrowsPastItsSizeAndSettlesOnItInAQuarterSecond) {
 TEST_F(Popups, AnImageFadesInOnRealTimeEachTimeItIsEnabled) {
   engine::SceneObject& o = engine.createObject("Backdrop");
   auto& image = o.addComponent<engine::ui::Image>();
-  image.color = {0.2f, 0.4f, 0.6f, 0.8f};
+  image.setColor({0.2f, 0.4f, 0.6f, 0.8f});
   o.setActive(false);
   o.addComponent<ImageFadeIn>();
   engine.time().timeScale = 0;
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
     o.setActive(true);
-    EXPECT_EQ(glm::vec4(0.0f), image.color);
+    EXPECT_EQ(glm::vec4(0.0f), image.color());
     runFrames(6);  // 0.1 s of 0.25
-    EXPECT_NEAR(0.4f * 0.8f, image.color.a, 1e-4f);
-    EXPECT_NEAR(0.4f * 0.2f, image.color.r, 1e-4f);
+    EXPECT_NEAR(0.4f * 0.8f, image.color().a, 1e-4f);
+    EXPECT_NEAR(0.4f * 0.2f, image.color().r, 1e-4f);
     runSeconds(0.2);
-    EXPECT_EQ(glm::vec4(0.2f, 0.4f, 0.6f, 0.8f), image.color);
+    EXPECT_EQ(glm::vec4(0.2f, 0.4f, 0.6f, 0.8f), image.color());
     o.setActive(false);
-    EXPECT_EQ(glm::vec4(0.0f), image.color);
+    EXPECT_EQ(glm::vec4(0.0f), image.color());
   }
 }
 

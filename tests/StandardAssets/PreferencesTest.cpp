@@ -83,15 +83,15 @@ TEST_F(PreferencesOnDisk, TheSwitchFlipsItsPreferenceAndShowsIt) {
   sw.stateText = &knob.addComponent<engine::ui::Text>();
   sw.preference = Preference::sound;
   o.setActive(true);
-  EXPECT_EQ(sw.onColor, track.color);
-  EXPECT_EQ("ON", sw.stateText->text);
+  EXPECT_EQ(sw.onColor, track.color());
+  EXPECT_EQ("ON", sw.stateText->text());
   EXPECT_EQ(sw.knobTravel, sw.knob->anchoredPosition.x);
 
   sw.Toggle();
   EXPECT_FALSE(soundOn());
   EXPECT_TRUE(vibrationOn());
-  EXPECT_EQ(sw.offColor, track.color);
-  EXPECT_EQ("OFF", sw.stateText->text);
+  EXPECT_EQ(sw.offColor, track.color());
+  EXPECT_EQ("OFF", sw.stateText->text());
   EXPECT_EQ(-sw.knobTravel, sw.knob->anchoredPosition.x);
   EXPECT_FALSE(readPreferencesFile(data / kPreferencesFileName).preferences.soundOn);
 }

@@ -43,9 +43,9 @@ class TextStyling : public ::testing::Test, public testing_support::ShellWorld {
     engine::SceneObject& o = engine.createObject("Text", parent ? &parent->transform() : nullptr);
     o.setActive(false);
     auto& text = o.addComponent<engine::ui::Text>();
-    text.font = "own font";
-    text.fontSize = 99;
-    text.bestFit = bestFit;
+    text.setFont("own font");
+    text.setFontSize(99);
+    text.setBestFit(bestFit);
     auto& script = o.addComponent<TextScript>();
     script.textType = type;
     script.realFontSize = size;
@@ -65,8 +65,8 @@ class TextStyling : public ::testing::Test, public testing_support::ShellWorld {
 TEST_F(TextStyling, AStyleSetsFontSizeAndEffectsScaledToTheText) {
   engine::ui::Text& text = makeText(TextType::t1, 72);
   text.object().setActive(true);
-  EXPECT_EQ("LeagueSpartan-Black", text.font);
-  EXPECT_EQ(72, text.fontSize);
+  EXPECT_EQ("LeagueSpartan-Black", text.font());
+  EXPECT_EQ(72, text.fontSize());
   auto* shadow = exactly<engine::ui::Shadow>(text.object());
   auto* outline = exactly<engine::ui::Outline>(text.object());
   ASSERT_NE(nullptr, shadow) << "attached even when the style switches it off";
@@ -101,15 +101,15 @@ TEST_F(TextStyling, TheFontsFactorScalesTheSizeTruncated) {
     half.fontScaleSize = row.factor;
     engine::ui::Text& text = makeText(TextType::t2, row.size);
     text.object().setActive(true);
-    EXPECT_EQ(row.expected, text.fontSize) << row.factor << " x " << row.size;
+    EXPECT_EQ(row.expected, text.fontSize()) << row.factor << " x " << row.size;
   }
 }
 
 TEST_F(TextStyling, ABestFitTextScalesItsEffectsByTheSizeItsLayoutChose) {
   engine::ui::Text& text = makeText(TextType::t1, 72, true);
-  text.text = "LEVEL 1";
-  text.minSize = 10;
-  text.maxSize = 18;
+  text.setText("LEVEL 1");
+  text.setMinSize(10);
+  text.setMaxSize(18);
   text.object().setActive(true);
   text.rebuildLayout();
   const int chosen = text.cachedFontSize();
@@ -128,17 +128,17 @@ TEST_F(TextStyling, ABestFitTextOnAPanelIsStyledFromItsLaidOutSizeFromTheFirstSh
   engine::ui::Text& text = makeText(TextType::t1, 72, true, &canvas);
   auto& rect = text.object().addComponent<engine::ui::RectTransform>();
   rect.sizeDelta = {300, 60};
-  text.text = "LEVEL 1 COMPLETED!";
-  text.minSize = 10;
-  text.maxSize = 80;
+  text.setText("LEVEL 1 COMPLETED!");
+  text.setMinSize(10);
+  text.setMaxSize(80);
   ui.layout();  // the interface as it stands before the text is shown: the text is not in it
 
   text.object().setActive(true);
   const float first = exactly<engine::ui::Outline>(text.object())->effectDistance.x;
   ui.layout();
   const int chosen = text.cachedFontSize();
-  EXPECT_GT(chosen, text.minSize) << "the rectangle, not a zero box, chose the size";
-  EXPECT_LT(chosen, text.maxSize);
+  EXPECT_GT(chosen, text.minSize()) << "the rectangle, not a zero box, chose the size";
+  EXPECT_LT(chosen, text.maxSize());
   EXPECT_FLOAT_EQ(3.0f * static_cast<float>(chosen) / 36, first) << "the first show";
   text.object().setActive(false);
   text.object().setActive(true);
@@ -150,8 +150,8 @@ TEST_F(TextStyling, AButtonStyleKeepsTheEffectsItCarries) {
   auto& own = text.object().addComponent<engine::ui::Shadow>();
   own.effectDistance = {1, -1};
   text.object().setActive(true);
-  EXPECT_EQ("LeagueSpartan-Black", text.font);
-  EXPECT_EQ(40, text.fontSize);
+  EXPECT_EQ("LeagueSpartan-Black", text.font());
+  EXPECT_EQ(40, text.fontSize());
   EXPECT_EQ(glm::vec2(1, -1), own.effectDistance);
   EXPECT_EQ(nullptr, exactly<engine::ui::Outline>(text.object()));
 }
@@ -176,8 +176,8 @@ TEST_F(TextStyling, MissingSettingsAreReportedAndTheTextKeepsItsDesignedSize) {
     SA::TextSettingsData = row.withAsset ? &styles : nullptr;
     engine::ui::Text& text = makeText(row.type, 30);
     text.object().setActive(true);
-    EXPECT_EQ(30, text.fontSize);
-    EXPECT_EQ("own font", text.font);
+    EXPECT_EQ(30, text.fontSize());
+    EXPECT_EQ("own font", text.font());
     EXPECT_EQ(nullptr, exactly<engine::ui::Outline>(text.object())) << "effects untouched";
     if (row.error) {
       EXPECT_TRUE(log.contains(engine::LogLevel::Error, row.error));
@@ -212,10 +212,10 @@ TEST_F(TextStyling, LevelCaptionsCountFromOneAndAWinShowsTheLevelJustWon) {
   auto& text = o.addComponent<engine::ui::Text>();
   o.addComponent<GetCurrentLevel>().textType = Kind::levelFailed;
   runFrame();
-  EXPECT_EQ("LEVEL 5 FAILED!", text.text);
+  EXPECT_EQ("LEVEL 5 FAILED!", text.text());
   SA::SaveData->level = 9;
   runFrame();
-  EXPECT_EQ("LEVEL 5 FAILED!", text.text) << "written once, on the first frame";
+  EXPECT_EQ("LEVEL 5 FAILED!", text.text()) << "written once, on the first frame";
   engine.createObject("No text").addComponent<GetCurrentLevel>();
   runFrame();  // nothing to write into: nothing happens
 }

@@ -22,7 +22,7 @@ TEST_F(PlayerWorld, ACarWhoseVolumeStaysOnTheCharacterHurtsItOncePerKnockBack) {
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0]["car"], "Car 1");
   EXPECT_EQ(hits[0]["health"], 75.0);
-  EXPECT_EQ(player->HealthBarText->text, "75");
+  EXPECT_EQ(player->HealthBarText->text(), "75");
 
   // The same car again during the arc: ignored; after it, it hurts again.
   player->TakeHit(c->transform().position(), controller(c), -25);
@@ -31,7 +31,7 @@ TEST_F(PlayerWorld, ACarWhoseVolumeStaysOnTheCharacterHurtsItOncePerKnockBack) {
   EXPECT_FALSE(Peer::isHitted(*player));
   player->TakeHit(c->transform().position(), controller(c), -12.5f);
   EXPECT_EQ(player->currentHealth, 62.5f);
-  EXPECT_EQ(player->HealthBarText->text, "62.5");
+  EXPECT_EQ(player->HealthBarText->text(), "62.5");
 }
 
 TEST_F(PlayerWorld, TheArcIsThrownAwayFromTheHitAndFiveMetresFurtherFromTheMiddleLine) {
@@ -98,7 +98,7 @@ TEST_F(PlayerWorld, TheBarEasesToTheHealthLeftAndHealthExactlyZeroLosesTheLevel)
   engine::SceneObject* a = car("Car A", {0, 0, -50});
   engine::SceneObject* b = car("Car B", {0, 0, -60});
   runFrames(1);
-  EXPECT_EQ(player->HealthBarText->text, "100");
+  EXPECT_EQ(player->HealthBarText->text(), "100");
   player->TakeHit({0, 0, -1}, controller(a), -99.5f);
   runFrames(1);
   EXPECT_NEAR(player->HealthBarFill->fillAmount(), 1 + (0.005f - 1) * 5 * 0.02f, 1e-5f) << "a tenth of the gap a frame";
@@ -117,7 +117,7 @@ TEST_F(PlayerWorld, TheBarEasesToTheHealthLeftAndHealthExactlyZeroLosesTheLevel)
   auto ended = events("game_ended");
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0]["win"], false);
-  EXPECT_EQ(player->HealthBarText->text, "0");
+  EXPECT_EQ(player->HealthBarText->text(), "0");
   runSeconds(1);
   EXPECT_FALSE(Peer::canMove(*player)) << "dead is final, even after the arc";
   EXPECT_NEAR(player->HealthBarFill->fillAmount(), 0.0f, 1e-3f);

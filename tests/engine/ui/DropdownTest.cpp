@@ -34,9 +34,9 @@ class DropdownFixture : public testing::Test {
 }  // namespace
 
 TEST_F(DropdownFixture, CaptionShowsTheValue) {
-  EXPECT_EQ(caption.text, "strongGuy");
+  EXPECT_EQ(caption.text(), "strongGuy");
   dropdown.setValueWithoutNotify(2);
-  EXPECT_EQ(caption.text, "robot");
+  EXPECT_EQ(caption.text(), "robot");
   EXPECT_EQ(changes, 0);
 }
 
@@ -46,7 +46,7 @@ TEST_F(DropdownFixture, PickingAnOptionSetsTheValueOnceAndCloses) {
   w.tap(itemPixel(1));
   EXPECT_FALSE(dropdown.isOpen());
   EXPECT_EQ(dropdown.value(), 1);
-  EXPECT_EQ(caption.text, "dummy");
+  EXPECT_EQ(caption.text(), "dummy");
   EXPECT_EQ(changes, 1);
 
   // Picking the option already chosen changes nothing.
@@ -79,7 +79,7 @@ TEST_F(DropdownFixture, ValueIsHeldToTheOptions) {
   dropdown.options.clear();
   dropdown.setValue(1);
   EXPECT_EQ(dropdown.value(), 0);
-  EXPECT_EQ(caption.text, "");
+  EXPECT_EQ(caption.text(), "");
 }
 
 TEST_F(DropdownFixture, ReopeningReusesTheListAndFollowsNewOptions) {

@@ -70,7 +70,7 @@ TEST_F(Joystick, AControlThatTakesThePressKeepsTheJoystickAway) {
   Image& button = w.makeImage(canvas.object(), "Button", {0, 0}, {200, 200});
   button.object().addComponent<Button>();
   Text& label = w.makeRect(canvas.object(), "Label", {400, 0}, {200, 200}).addComponent<Text>();
-  label.text = "LEVEL 1";
+  label.setText("LEVEL 1");
   w.press(w.pixelOf({100, 100}));
   w.moveTo(w.pixelOf({200, 100}));
   EXPECT_FALSE(stick.isHeld());

@@ -54,9 +54,9 @@ TEST(ImageFill, StraightFillsCutTheQuadAndRadialFillsTellTheShader) {
   UiWorld w;
   Canvas& canvas = w.makeCanvas();
   Image& bar = w.makeImage(canvas.object(), "bar", {100, 100}, {400, 40});
-  bar.shape = ImageShape::RoundedRect;
-  bar.cornerRadius = 20;
-  bar.fillMethod = FillMethod::Horizontal;
+  bar.setShape(ImageShape::RoundedRect);
+  bar.setCornerRadius(20);
+  bar.setFillMethod(FillMethod::Horizontal);
   bar.setFillAmount(0.25f);
   w.ui.layout();
   UiMesh m;
@@ -69,17 +69,17 @@ TEST(ImageFill, StraightFillsCutTheQuadAndRadialFillsTellTheShader) {
   EXPECT_EQ(m.vertices[0].shape, glm::vec4(200, 20, 20, 0));
   EXPECT_FLOAT_EQ(m.vertices[0].local.x, -200);
 
-  bar.fillMethod = FillMethod::Vertical;
-  bar.fillOrigin = 1;  // from the top
+  bar.setFillMethod(FillMethod::Vertical);
+  bar.setFillOrigin(1);  // from the top
   m.clear();
   bar.populate(m, {});
   r = quadBounds(m, 0);
   EXPECT_FLOAT_EQ(r.min.y, 130);
   EXPECT_FLOAT_EQ(r.max.y, 140);
 
-  bar.fillMethod = FillMethod::Radial;
-  bar.fillOrigin = 2;
-  bar.fillClockwise = true;
+  bar.setFillMethod(FillMethod::Radial);
+  bar.setFillOrigin(2);
+  bar.setFillClockwise(true);
   m.clear();
   bar.populate(m, {});
   r = quadBounds(m, 0);
@@ -92,7 +92,7 @@ TEST(ImageFill, StraightFillsCutTheQuadAndRadialFillsTellTheShader) {
   m.clear();
   bar.populate(m, {});
   EXPECT_EQ(m.quadCount(), 0u);
-  bar.fillMethod = FillMethod::None;  // no fill method: drawn whole whatever the amount
+  bar.setFillMethod(FillMethod::None);  // no fill method: drawn whole whatever the amount
   m.clear();
   bar.populate(m, {});
   EXPECT_EQ(m.quadCount(), 1u);
@@ -107,7 +107,7 @@ TEST(CanvasGroupAlpha, MultipliesDownTheHierarchy) {
   auto& innerGroup = inner.addComponent<CanvasGroup>();
   innerGroup.alpha = 0.5f;
   Image& img = inner.addComponent<Image>();
-  img.color = {1, 0, 0, 0.8f};
+  img.setColor({1, 0, 0, 0.8f});
   Image& outside = w.makeImage(canvas.object(), "outside", {500, 0}, {100, 100});
   w.ui.layout();
   EXPECT_FLOAT_EQ(img.groupAlpha(), 0.25f);

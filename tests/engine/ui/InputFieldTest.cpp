@@ -23,7 +23,7 @@ class InputFieldFixture : public testing::Test {
   void SetUp() override {
     field.textComponent = &label;
     field.placeholder = &placeholder;
-    placeholder.text = "Level...";
+    placeholder.setText("Level...");
     field.onValueChanged.addListener([this] { ++changed; });
     field.onEndEdit.addListener([this] { ++ended; });
     w.runFrame();
@@ -55,7 +55,7 @@ TEST_F(InputFieldFixture, TypingNeedsTheFocus) {
   type("12");
   type("3");
   EXPECT_EQ(field.text(), "123");
-  EXPECT_EQ(label.text, "123");
+  EXPECT_EQ(label.text(), "123");
   EXPECT_EQ(changed, 2);
 }
 

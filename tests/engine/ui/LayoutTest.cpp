@@ -1,8 +1,14 @@
-// Rectangles in their parents, the canvas scaler and the Transform's scale on drawn rectangles.
+// Rectangles in their parents, the canvas scaler, the Transform's scale on drawn rectangles, and
+// layout passes that run only when something changed.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UiWorld.h"
 
 using namespace engine::ui;
@@ -184,3 +190,49 @@ TEST(RectTransform, ScreenPositionMovesThePivotThere) {
   EXPECT_NEAR(pivot.x * canvas.scaleFactor(), 540, 0.01f);
   EXPECT_NEAR(pivot.y * canvas.scaleFactor(), 1170, 0.01f);
 }
+
+// A still interface is laid out once; each kind of change brings exactly one more pass, after which
+// the interface is still again.
+struct ChangeCase {
+  friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  std::function<void(UiWorld&, engine::SceneObject& panel, engine::SceneObject& child)> change;
+};
+
+class LayoutChangeTable : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(LayoutChangeTable, StillFramesSkipTheLayoutAndAChangeRunsItOnce) {
+  UiWorld w;
+  Canvas& canvas = w.makeCanvas();
+  engine::SceneObject& panel = w.makeRect(canvas.object(), "panel", {100, 100}, {200, 100});
+  engine::SceneObject& child = w.makeRect(panel, "child", {0, 0}, {100, 50});
+  child.addComponent<Image>();
+  panel.addComponent<Text>().setText("LEVEL 1");
+  w.runFrame();
+  long passes = w.ui.layoutSerial();
+  w.runFrames(3);
+  w.ui.layout();  // as the renderer asks before drawing
+  EXPECT_EQ(w.ui.layoutSerial(), passes) << "nothing changed";
+
+  GetParam().change(w, panel, child);
+  w.runFrames(3);
+  EXPECT_EQ(w.ui.layoutSerial(), passes + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LayoutChangeTable,
+    testing::Values(
+        ChangeCase{"screen_size", [](UiWorld& w, auto&, auto&) { w.setScreen(1080, 2340); }},
+        ChangeCase{"anchor", [](UiWorld&, auto& panel, auto&) { panel.template getComponent<RectTransform>()->anchorMax = {1, 1}; }},
+        ChangeCase{"position", [](UiWorld&, auto&, auto& child) { child.template getComponent<RectTransform>()->anchoredPosition.x += 1; }},
+        ChangeCase{"transform_scale", [](UiWorld&, auto& panel, auto&) { panel.transform().setLocalScale({1.2f, 1.2f, 1}); }},
+        ChangeCase{"scaler_match", [](UiWorld& w, auto&, auto&) {
+          w.engine.findObject("Canvas")->template getComponent<CanvasScaler>()->matchWidthOrHeight = 1;
+        }},
+        ChangeCase{"group_alpha", [](UiWorld&, auto& panel, auto&) { panel.template addComponent<CanvasGroup>().alpha = 0.5f; }},
+        ChangeCase{"hidden", [](UiWorld&, auto&, auto& child) { child.setActive(false); }},
+        ChangeCase{"graphic_disabled", [](UiWorld&, auto&, auto& child) { child.template getComponent<Image>()->setEnabled(false); }},
+        ChangeCase{"destroyed", [](UiWorld& w, auto&, auto& child) { w.engine.destroy(child); }},
+        ChangeCase{"reparented", [](UiWorld& w, auto&, auto& child) { child.transform().setParent(&w.engine.findObject("Canvas")->transform()); }},
+        ChangeCase{"text_changed", [](UiWorld&, auto& panel, auto&) { panel.template getComponent<Text>()->setText("LEVEL 2"); }}),
+    [](const testing::TestParamInfo<ChangeCase>& p) { return std::string(p.param.name); });

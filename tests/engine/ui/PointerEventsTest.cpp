@@ -96,7 +96,7 @@ TEST_F(PointerEvents, WhatLetsTouchesThrough) {
 
   // Labels let touches through by default.
   Text& label = w.makeRect(canvas.object(), "label", {0, 0}, {200, 200}).addComponent<Text>();
-  label.text = "PLAY";
+  label.setText("PLAY");
   EXPECT_EQ(hitName({100, 100}), "button");
 }
 

@@ -21,7 +21,7 @@ class TextFixture : public testing::Test {
   Canvas& canvas = w.makeCanvas();
   Text& makeText(const std::string& s, glm::vec2 size) {
     Text& t = w.makeRect(canvas.object(), "text", {100, 100}, size).addComponent<Text>();
-    t.text = s;
+    t.setText(s);
     return t;
   }
 };
@@ -115,10 +115,10 @@ TEST(BestFit, ChoosesTheLargestSizeThatFits) {
 
 TEST_F(TextFixture, CachedFontSizeIsTheLayoutsChoice) {
   Text& t = makeText("WOW!", {300, 100});
-  t.fontSize = 30;
-  t.bestFit = true;
-  t.minSize = 10;
-  t.maxSize = 150;
+  t.setFontSize(30);
+  t.setBestFit(true);
+  t.setMinSize(10);
+  t.setMaxSize(150);
   EXPECT_EQ(t.cachedFontSize(), 30);  // before any layout
   w.ui.layout();
   int chosen = t.cachedFontSize();
@@ -128,15 +128,15 @@ TEST_F(TextFixture, CachedFontSizeIsTheLayoutsChoice) {
   t.object().getComponent<RectTransform>()->sizeDelta = {150, 100};
   w.ui.layout();
   EXPECT_LT(t.cachedFontSize(), chosen);
-  t.bestFit = false;
+  t.setBestFit(false);
   w.ui.layout();
   EXPECT_EQ(t.cachedFontSize(), 30);
 }
 
 TEST_F(TextFixture, EffectsDrawCopiesBeneathTheText) {
   Text& t = makeText("AB", {300, 100});
-  t.fontSize = 36;
-  t.color = {1, 1, 1, 1};
+  t.setFontSize(36);
+  t.setColor({1, 1, 1, 1});
   w.ui.layout();
   UiMesh plain;
   t.populate(plain, {1.0f});
@@ -169,7 +169,7 @@ TEST_F(TextFixture, EffectsDrawCopiesBeneathTheText) {
 
 TEST_F(TextFixture, ThickOutlinesUseMoreCopiesAndFadeWithTheGroup) {
   Text& t = makeText("A", {300, 100});
-  t.fontSize = 72;
+  t.setFontSize(72);
   auto& outline = t.object().addComponent<Outline>();
   outline.effectDistance = {4, 4};
   outline.effectColor = {0, 0, 0, 1};
@@ -182,7 +182,7 @@ TEST_F(TextFixture, ThickOutlinesUseMoreCopiesAndFadeWithTheGroup) {
 
 TEST_F(TextFixture, GlyphsLandOnWholePixels) {
   Text& t = makeText("Hello", {300.3f, 100});
-  t.fontSize = 33;
+  t.setFontSize(33);
   w.ui.layout();
   UiMesh m;
   t.populate(m, {1.5f});

@@ -18,11 +18,11 @@ namespace {
 Text& addText(UiWorld& w, engine::SceneObject& parent, const char* name, glm::vec2 at, glm::vec2 size, const char* s,
               const char* font, int fontSize, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
   Text& t = w.makeRect(parent, name, at, size).addComponent<Text>();
-  t.text = s;
-  t.font = font;
-  t.fontSize = fontSize;
-  t.color = color;
-  t.alignment = align;
+  t.setText(s);
+  t.setFont(font);
+  t.setFontSize(fontSize);
+  t.setColor(color);
+  t.setAlignment(align);
   return t;
 }
 
@@ -46,7 +46,7 @@ UiTestScene::UiTestScene(UiWorld& w) {
 
   Image& sky = w.makeImage(root, "Background", {0, 0}, {720, 1280});
   sky.object().getComponent<RectTransform>()->stretchToParent();
-  sky.color = {0.36f, 0.66f, 0.93f, 1};
+  sky.setColor({0.36f, 0.66f, 0.93f, 1});
   sky.raycastTarget = false;
 
   // Display face with a thick outline and a drop shadow; body face with a thinner one.
@@ -60,15 +60,15 @@ UiTestScene::UiTestScene(UiWorld& w) {
   outline(praise, {3, 3}, black);
 
   button = &w.makeImage(root, "Play", {40, 860}, {260, 120});
-  button->shape = ImageShape::RoundedRect;
-  button->cornerRadius = 30;
-  button->color = {0.2f, 0.75f, 0.3f, 1};
+  button->setShape(ImageShape::RoundedRect);
+  button->setCornerRadius(30);
+  button->setColor({0.2f, 0.75f, 0.3f, 1});
   Text& play = addText(w, button->object(), "Label", {0, 0}, {260, 120}, "PLAY", "DejaVuSans-Bold", 48, white);
   outline(play, {2, 2}, {0, 0.3f, 0, 1});
 
   Image& circle = w.makeImage(root, "Circle", {330, 860}, {130, 130});
-  circle.shape = ImageShape::Circle;
-  circle.color = {0.9f, 0.2f, 0.25f, 1};
+  circle.setShape(ImageShape::Circle);
+  circle.setColor({0.9f, 0.2f, 0.25f, 1});
 
   std::vector<std::uint8_t> gradient(64 * 64 * 4);
   for (int y = 0; y < 64; ++y)
@@ -81,28 +81,28 @@ UiTestScene::UiTestScene(UiWorld& w) {
     }
   TextureStore::global().put("test/gradient", 64, 64, std::move(gradient));
   Image& textured = w.makeImage(root, "Textured", {500, 860}, {180, 130});
-  textured.shape = ImageShape::Texture;
-  textured.texture = "test/gradient";
-  textured.cornerRadius = 24;
+  textured.setShape(ImageShape::Texture);
+  textured.setTexture("test/gradient");
+  textured.setCornerRadius(24);
 
   // Level bar: a rounded track, a rounded fill cut at 65 %, the label beside it.
   Image& track = w.makeImage(root, "Level Bar", {40, 770}, {520, 50});
-  track.shape = ImageShape::RoundedRect;
-  track.cornerRadius = 25;
-  track.color = {0.12f, 0.14f, 0.2f, 0.85f};
+  track.setShape(ImageShape::RoundedRect);
+  track.setCornerRadius(25);
+  track.setColor({0.12f, 0.14f, 0.2f, 0.85f});
   levelFill = &w.makeImage(track.object(), "Fill", {0, 0}, {520, 50});
-  levelFill->shape = ImageShape::RoundedRect;
-  levelFill->cornerRadius = 25;
-  levelFill->color = {0.35f, 0.9f, 0.35f, 1};
-  levelFill->fillMethod = FillMethod::Horizontal;
+  levelFill->setShape(ImageShape::RoundedRect);
+  levelFill->setCornerRadius(25);
+  levelFill->setColor({0.35f, 0.9f, 0.35f, 1});
+  levelFill->setFillMethod(FillMethod::Horizontal);
   levelFill->setFillAmount(0.65f);
   Text& percent = addText(w, root, "Percent", {570, 765}, {140, 60}, "%65", "LeagueSpartan-Bold", 44, white);
   outline(percent, {2, 2}, black);
 
   // Input field, focused, with a caret after its text.
   Image& fieldBg = w.makeImage(root, "Level Field", {40, 680}, {320, 70});
-  fieldBg.shape = ImageShape::RoundedRect;
-  fieldBg.cornerRadius = 12;
+  fieldBg.setShape(ImageShape::RoundedRect);
+  fieldBg.setCornerRadius(12);
   auto& field = fieldBg.object().addComponent<InputField>();
   Text& fieldText = addText(w, fieldBg.object(), "Text", {16, 0}, {288, 70}, "", "DejaVuSans", 34,
                             {0.1f, 0.1f, 0.1f, 1}, TextAnchor::MiddleLeft);
@@ -111,8 +111,8 @@ UiTestScene::UiTestScene(UiWorld& w) {
 
   // Dropdown of looks, opened below.
   Image& box = w.makeImage(root, "Looks", {400, 680}, {280, 70});
-  box.shape = ImageShape::RoundedRect;
-  box.cornerRadius = 12;
+  box.setShape(ImageShape::RoundedRect);
+  box.setCornerRadius(12);
   auto& dropdown = box.object().addComponent<Dropdown>();
   Text& caption = addText(w, box.object(), "Caption", {18, 0}, {244, 70}, "", "DejaVuSans-Bold", 30,
                           {0.1f, 0.1f, 0.1f, 1}, TextAnchor::MiddleLeft);
@@ -125,26 +125,26 @@ UiTestScene::UiTestScene(UiWorld& w) {
 
   // Radial gauge from the top, clockwise, over a dim disc.
   Image& gaugeBack = w.makeImage(root, "Gauge", {40, 480}, {160, 160});
-  gaugeBack.shape = ImageShape::Circle;
-  gaugeBack.color = {0, 0, 0, 0.35f};
+  gaugeBack.setShape(ImageShape::Circle);
+  gaugeBack.setColor({0, 0, 0, 0.35f});
   Image& gauge = w.makeImage(gaugeBack.object(), "Gauge Fill", {0, 0}, {160, 160});
-  gauge.shape = ImageShape::Circle;
-  gauge.color = {1, 0.85f, 0.2f, 1};
-  gauge.fillMethod = FillMethod::Radial;
-  gauge.fillOrigin = 2;
+  gauge.setShape(ImageShape::Circle);
+  gauge.setColor({1, 0.85f, 0.2f, 1});
+  gauge.setFillMethod(FillMethod::Radial);
+  gauge.setFillOrigin(2);
   gauge.setFillAmount(0.7f);
   Image& hole = w.makeImage(gaugeBack.object(), "Hole", {30, 30}, {100, 100});
-  hole.shape = ImageShape::Circle;
-  hole.color = {0.36f, 0.66f, 0.93f, 1};
+  hole.setShape(ImageShape::Circle);
+  hole.setColor({0.36f, 0.66f, 0.93f, 1});
   addText(w, hole.object(), "Value", {0, 0}, {100, 100}, "70", "LeagueSpartan-Bold", 40, white);
 
   // A panel at half alpha: its image and text fade together.
   engine::SceneObject& faded = w.makeRect(root, "Faded", {220, 480}, {160, 160});
   faded.addComponent<CanvasGroup>().alpha = 0.5f;
   Image& fadedImg = faded.addComponent<Image>();
-  fadedImg.shape = ImageShape::RoundedRect;
-  fadedImg.cornerRadius = 20;
-  fadedImg.color = {0.1f, 0.2f, 0.6f, 1};
+  fadedImg.setShape(ImageShape::RoundedRect);
+  fadedImg.setCornerRadius(20);
+  fadedImg.setColor({0.1f, 0.2f, 0.6f, 1});
   addText(w, faded, "Half", {0, 0}, {160, 160}, "50%", "DejaVuSans-Bold", 40, white);
 
   // Small body texts in both faces: crisp at their pixel size or not at all.
@@ -156,10 +156,10 @@ UiTestScene::UiTestScene(UiWorld& w) {
   addText(w, root, "Body 2", {40, 250}, {640, 50}, "LEVEL 5 COMPLETED!  Best fit below:", "LeagueSpartan-Regular", 28,
           {0.05f, 0.08f, 0.15f, 1}, TextAnchor::MiddleLeft);
   Text& fit = addText(w, root, "Fit", {420, 200}, {260, 60}, "GO TO THE NEW ROAD", "DejaVuSans-Bold", 20, white);
-  fit.bestFit = true;
-  fit.minSize = 10;
-  fit.maxSize = 60;
-  fit.wrap = false;
+  fit.setBestFit(true);
+  fit.setMinSize(10);
+  fit.setMaxSize(60);
+  fit.setWrap(false);
   outline(fit, {1.5f, 1.5f}, black);
 
   engine::SceneObject& stickArea = w.engine.createObject("Joystick", &root.transform());

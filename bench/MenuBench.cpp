@@ -1,0 +1,130 @@
+// The real game at its menu, the street behind and the menu panel's texts in front, 720 × 1280:
+// one headless frame (no drawing), and one drawn frame on whatever GL the display gives (under
+// xvfb-run -a -s "-screen 0 720x1280x24" that is Mesa's software rasteriser; skipped without one).
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include "app/GameServices.h"
+#include "app/GameSetup.h"
+#include "app/UiOverlay.h"
+#include "bench/AllocCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/offscreen/OffscreenGl.h"
+#include "engine/ui/UiSystem.h"
+#include "StandardAssets/PlatformServices.h"
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr float kStep = 1.0f / 60.0f;
+
+// Boots the game in a scratch data folder and runs it until the menu has settled.
+struct MenuGame {
+  std::filesystem::path data = std::filesystem::temp_directory_path() / ("pileup-bench-" + std::to_string(::getpid()));
+  engine::Engine engine;
+  std::unique_ptr<app::GameServices> services;
+  std::unique_ptr<engine::platform::PlatformServices> platform;
+
+  MenuGame() {
+    app::registerAllTypes();
+    engine.screen().width = kWidth;
+    engine.screen().height = kHeight;
+    engine.screen().safeArea = {0, 0, kWidth, kHeight};
+    services = app::installGameServices(engine);
+    app::addGameScenes(engine, app::defaultAssetsDir());
+    std::filesystem::create_directories(data);
+    StandardAssets::setPersistentDataPath(data.string());
+    platform = engine::platform::installHeadlessServices(engine, data.string());
+  }
+  ~MenuGame() {
+    engine.setRenderer(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  void frame() {
+    engine.input().beginFrame();
+    engine.frame(kStep);
+    platform->afterFrame();
+  }
+  // False when the game scene never came.
+  bool reachMenu() {
+    if (!engine.loadSceneNow(0)) return false;
+    for (int i = 0; i < 600 && engine.activeScene().buildIndex != 1; ++i) frame();
+    for (int i = 0; i < 120; ++i) frame();  // the menu's popups settle
+    return engine.activeScene().buildIndex == 1;
+  }
+};
+
+void BM_HeadlessFrame_Menu(benchmark::State& state) {
+  MenuGame game;
+  if (!game.reachMenu()) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  bench::AllocationMeter meter;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    game.frame();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = meter.perFrame(frames);
+}
+BENCHMARK(BM_HeadlessFrame_Menu)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderFrame_Menu(benchmark::State& state) {
+  std::string why;
+  auto gl = engine::OffscreenGl::create(kWidth, kHeight, why, /*allowNoDisplay=*/false);
+  if (!gl) {
+    state.SkipWithError(("skipped: " + why).c_str());
+    return;
+  }
+  MenuGame game;
+  auto renderer = engine::Renderer::create(game.engine, kWidth, kHeight);
+  if (!renderer) {
+    state.SkipWithError("skipped: the renderer cannot start on this context");
+    return;
+  }
+  app::UiOverlay overlay(*engine::ui::UiSystem::of(game.engine));
+  renderer->addOverlay(&overlay);
+  game.engine.setRenderer(renderer.get());
+  if (!game.reachMenu()) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  glFinish();
+
+  std::vector<double> ms;
+  ms.reserve(4096);
+  bench::AllocationMeter meter;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    game.frame();
+    glFinish();
+    double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(d);
+    ms.push_back(d * 1000.0);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = meter.perFrame(frames);
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+  state.counters["draws"] = renderer->lastFrameStats().drawCalls;
+  state.SetLabel(renderer->glDescription());
+  game.engine.setRenderer(nullptr);
+  renderer->removeOverlay(&overlay);
+}
+BENCHMARK(BM_RenderFrame_Menu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
