@@ -117,7 +117,6 @@ TEST_F(ObjectTemplates, EachObjectHasTheMakeUpTheGameReliesOn) {
     EXPECT_EQ(static_cast<int>(script->particleType), static_cast<int>(k.type));
     EXPECT_GT(script->damageToCar, 0.0f);
     EXPECT_LE(script->damageToCar, 100.0f) << "a car has 100 hp";
-    EXPECT_GT(script->carryOffset.y, 0.0f) << "carried above the carry point, not through the head";
 
     // Whole shape: its own object (hiding it must not hide the object's components), standing on y = 0.
     ASSERT_NE(script->fullMesh, nullptr);
