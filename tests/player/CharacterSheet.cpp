@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
   for (int look = 0; look < 2; ++look) {
     for (int column = 0; column < 5; ++column) {
       const Pose& pose = kPoses[column];
-      glm::vec3 at(-6.4f + 3.2f * static_cast<float>(column) + (look == 0 ? 0.0f : 1.0f), 0, look == 0 ? -3.0f : 1.5f);
+      // The character stands with its origin 0.5 m above its feet.
+      glm::vec3 at(-6.4f + 3.2f * static_cast<float>(column) + (look == 0 ? 0.0f : 1.0f), 0.5f, look == 0 ? -3.0f : 1.5f);
       engine::SceneObject* c = e.instantiate(*character, at, engine::eulerRotation({0, pose.won ? 180.0f : 150.0f, 0}));
       auto* player = c->getComponent<player::PlayerController>();
       for (size_t i = 0; i < player->meshes.size(); ++i) player->meshes[i]->setActive(static_cast<int>(i) == look);
