@@ -12,7 +12,11 @@ namespace {
 
 engine::TraceFields toJson(const AnalyticsParameters& params) {
   engine::TraceFields out = engine::TraceFields::object();
-  for (const auto& [key, value] : params) std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+  // A named pair, not a structured binding: clang 14 cannot capture those.
+  for (const auto& param : params) {
+    const auto& key = param.first;
+    std::visit([&out, &key](const auto& v) { out[key] = v; }, param.second);
+  }
   return out;
 }
 

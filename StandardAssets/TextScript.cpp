@@ -20,8 +20,10 @@ constexpr float kDesignSize = 36.0f;  // the size the asset's effect distances a
 // The effect of exactly this type: an Outline is a kind of Shadow, but not the shadow.
 template <class Effect>
 Effect& effectOn(engine::SceneObject& o) {
-  for (const auto& c : o.components())
-    if (!c->isDestroyed() && typeid(*c) == typeid(Effect)) return static_cast<Effect&>(*c);
+  for (const auto& c : o.components()) {
+    engine::Component& component = *c;
+    if (!component.isDestroyed() && typeid(component) == typeid(Effect)) return static_cast<Effect&>(component);
+  }
   return o.addComponent<Effect>();
 }
 

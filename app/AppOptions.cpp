@@ -1,6 +1,8 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace app {
@@ -16,8 +18,11 @@ bool parseNumber(const char* text, T& out) {
 bool parseDouble(const char* text, double& out) {
   char* end = nullptr;
   out = std::strtod(text, &end);
-  return end && *end == '\0' && end != text;
+  return end && *end == '\0' && end != text && std::isfinite(out);
 }
+
+// A year of game time: far beyond any run, and its frame count fits at any frame rate.
+constexpr double kMaxSeconds = 365.0 * 24 * 3600;
 
 }  // namespace
 
@@ -96,8 +101,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
     } else if (arg == "--seconds") {
       const char* v = value("a number");
       double s = 0;
-      if (!v || !parseDouble(v, s) || s < 0) {
-        if (error.empty()) error = "--seconds takes a number of 0 or more";
+      if (!v || !parseDouble(v, s) || s < 0 || s > kMaxSeconds) {
+        if (error.empty()) error = "--seconds takes a number from 0 to 31536000 (a year)";
         return std::nullopt;
       }
       o.seconds = s;

@@ -1,7 +1,5 @@
 #include "app/GameSetup.h"
 
-#include <filesystem>
-
 #include "StandardAssets/RegisterTypes.h"
 #include "effects/RegisterTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -39,18 +37,8 @@ std::string defaultAssetsDir() { return PILEUP_ASSETS_DIR; }
 void addGameScenes(engine::Engine& engine, const std::string& assetsDir) {
   engine::Resources::global().setRoot(assetsDir + "/resources");
   const std::pair<int, const char*> scenes[] = {{0, "Boot"}, {1, "Game"}};
-  for (auto [index, name] : scenes) {
-    std::string file = assetsDir + "/scenes/" + name + ".json";
-    if (std::filesystem::exists(file)) {
-      engine.addScene(index, name, engine::sceneFromFile(file));
-    } else {
-      // Until the scene files exist, an empty scene stands in.
-      engine.addScene(index, name, [name](engine::Engine& e) {
-        e.createObject(std::string(name) + " (empty)");
-        return true;
-      });
-    }
-  }
+  // A missing or broken scene file fails its load with an error naming the file.
+  for (auto [index, name] : scenes) engine.addScene(index, name, engine::sceneFromFile(assetsDir + "/scenes/" + name + ".json"));
 }
 
 }  // namespace app

@@ -7,6 +7,9 @@
 
 #include "StandardAssets/PlatformServices.h"
 #include "StandardAssets/SaveDataFile.h"
+#include "engine/data/SaveFormatFile.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace app {
 namespace {
@@ -80,7 +83,22 @@ int runSaveTool(const std::vector<std::string>& argsIn, const std::string& dataD
     err << kUsage;
     return 2;
   }
-  if (!dataDir.empty()) StandardAssets::setPersistentDataPath(dataDir);
+  // The game's own default: the user's data folder, as the game's log names it.
+  std::string folder = dataDir;
+  if (folder.empty()) {
+    engine::platform::ServiceOptions defaults;
+    folder = engine::DataFolder::platformFolder(defaults.organisation.c_str(), defaults.application.c_str());
+    if (folder.empty()) {
+      err << "pileup: the system gives no user data folder; name one with --data-dir DIR\n";
+      return 1;
+    }
+  }
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+    err << "pileup: the data folder " << folder << " is not a folder\n";
+    return 1;
+  }
+  StandardAssets::setPersistentDataPath(folder);
   const std::filesystem::path file = StandardAssets::saveFilePath(StandardAssets::persistentDataPath());
 
   if (args[0] == "print") {
@@ -103,7 +121,8 @@ int runSaveTool(const std::vector<std::string>& argsIn, const std::string& dataD
     err << kUsage;
     return 2;
   }
-  // Checked in full before anything on disk changes.
+  // Checked in full before anything on disk changes; other writers of the folder wait meanwhile.
+  engine::FolderWriteLock lock(file.parent_path());
   SaveFileRead read = StandardAssets::readSaveFile(file);
   SaveData data = read.data;
   for (size_t i = 1; i < args.size(); ++i) {

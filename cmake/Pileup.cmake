@@ -2,7 +2,8 @@
 
 add_library(pileup_warnings INTERFACE)
 target_compile_options(pileup_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   # GCC 12 reports false -Wrestrict faults inside std::string at -O2 (GCC bug 105651).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   $<$<BOOL:${PILEUP_WERROR}>:-Werror>)

@@ -115,7 +115,8 @@ class Engine {
   void loadScene(int buildIndex);
   // Loads in the background over a few frames; activates once allowed.
   std::shared_ptr<AsyncSceneLoad> loadSceneAsync(int buildIndex);
-  // Loads at once; for start-up, outside any frame.
+  // Loads at once; for start-up, outside any frame. False (with the reason logged) when the scene's
+  // builder fails.
   bool loadSceneNow(int buildIndex);
   const SceneInfo& activeScene() const { return activeScene_; }
 
@@ -177,7 +178,7 @@ class Engine {
   void destroyTree(SceneObject& o);
   void eraseDestroyed();
   void compactSequences();
-  void applySceneLoad(int buildIndex);
+  bool applySceneLoad(int buildIndex);
   bool resume(RunningSequence& s);
 
   // Sums of float steps drift; a wait that is due within this much counts as due.

@@ -33,11 +33,10 @@ bool Engine::loadSceneNow(int buildIndex) {
     log::error("loadSceneNow: no scene with build index " + std::to_string(buildIndex));
     return false;
   }
-  applySceneLoad(buildIndex);
-  return activeScene_.buildIndex == buildIndex;
+  return applySceneLoad(buildIndex);
 }
 
-void Engine::applySceneLoad(int buildIndex) {
+bool Engine::applySceneLoad(int buildIndex) {
   Engine* previous = current();
   makeCurrent();
   // Everything but the surviving objects goes with the old scene.
@@ -53,9 +52,11 @@ void Engine::applySceneLoad(int buildIndex) {
   activeScene_ = {buildIndex, name};
   ++currentSceneId_;
   bool ok = builder(*this);
-  if (!ok) log::error("scene " + name + " could not be built completely");
-  if (trace_.enabled()) trace_.emit("scene_loaded", {{"index", buildIndex}, {"name", name}});
+  // A scene that failed is not announced as loaded; what it built (usually nothing) stays.
+  if (!ok) log::error("scene " + name + " (build index " + std::to_string(buildIndex) + ") could not be built");
+  else if (trace_.enabled()) trace_.emit("scene_loaded", {{"index", buildIndex}, {"name", name}});
   (previous ? previous : this)->makeCurrent();
+  return ok;
 }
 
 }  // namespace engine

@@ -29,6 +29,12 @@ void Resources::clear() {
   failed_.clear();
 }
 
+void Resources::forget(std::string_view path) {
+  if (auto it = templates_.find(path); it != templates_.end()) templates_.erase(it);
+  if (auto it = assets_.find(path); it != assets_.end()) assets_.erase(it);
+  if (auto it = failed_.find(path); it != failed_.end()) failed_.erase(it);
+}
+
 bool isSafeRelativePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
   size_t start = 0;

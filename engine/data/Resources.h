@@ -23,8 +23,9 @@ class Resources {
   void setRoot(std::string folder);
   static constexpr const char* kLayerNamesFile = "Layers.json";
   const std::string& root() const { return root_; }
-  // Drops every cached resource (tests; a new root).
+  // Drops every cached resource (tests; a new root), or one path's (a file changed on disk).
   void clear();
+  void forget(std::string_view path);
 
   // A template, or null with the reason logged (missing file, malformed data, not a template).
   TemplateRef loadTemplate(std::string_view path);

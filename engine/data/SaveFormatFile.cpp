@@ -4,8 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -33,14 +39,75 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// Locks held by this process, by folder: the file stays open (and locked) while any holder lives.
+struct HeldLock {
+  int fd = -1;
+  int holders = 0;
+};
+std::recursive_mutex& lockMutex() {
+  static std::recursive_mutex m;
+  return m;
+}
+std::map<std::string, HeldLock>& heldLocks() {
+  static std::map<std::string, HeldLock> locks;
+  return locks;
+}
+
+}  // namespace
+
+FolderWriteLock::FolderWriteLock(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
+  key_ = (ec ? folder : canonical).string();
+  lockMutex().lock();
+  HeldLock& lock = heldLocks()[key_];
+  if (lock.holders == 0) {
+    std::filesystem::path file = std::filesystem::path(key_) / kFileName;
+    // Non-blocking open: a FIFO planted under the name must not hang us.
+    lock.fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    struct stat info {};
+    if (lock.fd >= 0 && (::fstat(lock.fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+      ::close(lock.fd);
+      lock.fd = -1;
+    }
+    if (lock.fd >= 0)
+      while (::flock(lock.fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ++lock.holders;
+  held_ = lock.fd >= 0;
+}
+
+FolderWriteLock::~FolderWriteLock() {
+  HeldLock& lock = heldLocks()[key_];
+  if (--lock.holders == 0) {
+    if (lock.fd >= 0) ::close(lock.fd);  // closing releases the lock
+    heldLocks().erase(key_);
+  }
+  lockMutex().unlock();
+}
+
+namespace {
+std::filesystem::path temporaryNameFor(const std::filesystem::path& target) {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temp = target;
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  return temp;
+}
 }  // namespace
 
 bool replaceFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                            std::string& error) {
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  // O_NOFOLLOW: a link planted under the temporary name must not redirect the write.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  FolderWriteLock lock(target.parent_path());
+  // O_EXCL: this write's own file, never one another writer is filling; O_NOFOLLOW: a link planted
+  // under the name must not redirect the write.
+  std::filesystem::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = temporaryNameFor(target);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     error = systemError("cannot create", temp);
     return false;
@@ -70,7 +137,8 @@ bool replaceFileAtomically(const std::filesystem::path& target, std::span<const 
 bool readSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::vector<std::uint8_t>& out,
                    std::string& error) {
   out.clear();
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking open: opening a FIFO for reading would otherwise wait for a writer for ever.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = systemError("cannot open", file);
     return false;
@@ -82,15 +150,22 @@ bool readSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std:
     error = file.string() + " is not a regular file";
     ok = false;
   }
+  if (ok) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (ok && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
     ok = false;
   }
   if (ok) {
-    // One byte more than allowed shows a file that grew after fstat.
-    out.resize(maxBytes + 1);
+    // Sized from fstat plus one byte, so that a file that grew since shows; a larger limit costs
+    // nothing until a file needs it.
+    std::size_t limit = maxBytes + 1;
+    out.resize(std::min<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, limit));
     size_t done = 0;
-    while (done < out.size()) {
+    while (true) {
+      if (done == out.size()) {
+        if (out.size() >= limit) break;
+        out.resize(std::min(limit, out.size() * 2));
+      }
       ssize_t n = ::read(fd, out.data() + done, out.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {

@@ -53,8 +53,10 @@ class TextStyling : public ::testing::Test, public testing_support::ShellWorld {
   }
   template <class Effect>
   static Effect* exactly(const engine::SceneObject& o) {
-    for (const auto& c : o.components())
-      if (typeid(*c) == typeid(Effect)) return static_cast<Effect*>(c.get());
+    for (const auto& c : o.components()) {
+      const engine::Component& component = *c;
+      if (typeid(component) == typeid(Effect)) return static_cast<Effect*>(c.get());
+    }
     return nullptr;
   }
 

@@ -58,11 +58,18 @@ TEST(AppOptions, ParsesTheRunnerFlagsAndRejectsNonsense) {
   EXPECT_EQ(o->seed, 9u);
   EXPECT_EQ(o->fps, 30);
   for (std::vector<const char*> bad : {std::vector<const char*>{"pileup", "--frames", "-1"},
-                                       {"pileup", "--fps", "0"}, {"pileup", "--trace"}, {"pileup", "--bogus"}}) {
+                                       {"pileup", "--fps", "0"}, {"pileup", "--trace"}, {"pileup", "--bogus"},
+                                       {"pileup", "--seconds", "nan"}, {"pileup", "--seconds", "inf"},
+                                       {"pileup", "--seconds", "1e300"}, {"pileup", "--seconds", "-0.5"},
+                                       {"pileup", "--seconds", "2s"}}) {
     error.clear();
     EXPECT_FALSE(app::parseOptions(static_cast<int>(bad.size()), const_cast<char**>(bad.data()), error)) << bad[1];
     EXPECT_FALSE(error.empty());
   }
+  const char* seconds[] = {"pileup", "--seconds", "2.5"};
+  o = app::parseOptions(3, const_cast<char**>(seconds), error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
   const char* save[] = {"pileup", "save", "set", "level=5", "--data-dir", "/tmp/x"};
   o = app::parseOptions(6, const_cast<char**>(save), error);
   ASSERT_TRUE(o);

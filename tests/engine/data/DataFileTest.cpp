@@ -135,13 +135,14 @@ TEST(DataFile, BrokenSceneFileLoadsNothingAndSaysWhy) {
   auto file = (dir / "Broken.json").string();
   std::ofstream(file) << R"({"objects": [{"name": "Fine"}, {"name": "Bad", "components": [{"type": "Road", "speed": []}]}]})";
   std::ofstream(dir / "Garbled.json") << "{\"objects\": [";
-  for (const char* name : {"Broken.json", "Garbled.json"}) {
+  for (const char* name : {"Broken.json", "Garbled.json", "Missing.json"}) {
     testing_support::TestWorld w;
     engine::LogCapture logs;
     w.engine.addScene(0, "S", engine::sceneFromFile((dir / name).string()));
-    w.engine.loadSceneNow(0);
+    EXPECT_FALSE(w.engine.loadSceneNow(0)) << name;
     EXPECT_EQ(w.engine.findObject("Fine"), nullptr) << name;
     EXPECT_TRUE(logs.contains(engine::LogLevel::Error, name)) << name;
+    EXPECT_TRUE(w.engine.trace().events("scene_loaded").empty()) << name;
   }
 }
 
