@@ -68,7 +68,7 @@ void AudioDevice::play(VoiceId voice, AudioClip& clip, float volume, float pitch
   if (engine && engine->trace().enabled()) {
     // Rounded so the trace reads the same on every machine.
     auto round3 = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
-    engine->trace().emit("sound", {{"clip", clip.name}, {"volume", round3(volume)}, {"pitch", round3(pitch)}});
+    engine->trace().emit("voice_play", {{"clip", clip.name}, {"volume", round3(volume)}, {"pitch", round3(pitch)}});
   }
   if (voice == kNoVoice) return;
   if (clip.samples().empty()) stop(voice);

@@ -2,7 +2,7 @@
 // The sound device as the game sees it (a service: engine.service<AudioDevice>()). A voice plays one
 // clip at a time; an audio source owns a few voices so that its one-shots overlap.
 //
-// Every play is accounted for, whatever the backend: counts by clip, the last plays, and a "sound"
+// Every play is accounted for, whatever the backend: counts by clip, the last plays, and a "voice_play"
 // trace event {"clip", "volume", "pitch"}, so headless runs and tests can check what sounded.
 #include <array>
 #include <cstdint>

@@ -1,12 +1,77 @@
 #include "engine/core/Sequence.h"
 
+#include <array>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A recycled frame stays poisoned while it waits, so a use after the end still shows.
+#define PILEUP_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define PILEUP_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define PILEUP_POISON(p, n) ((void)(p), (void)(n))
+#define PILEUP_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine {
+namespace {
+
+// Free blocks by size class (multiples of kGrain bytes); larger frames go straight to the heap.
+// A block on a free list holds the pointer to the next one.
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are recycled
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct FramePool {
+  std::array<FreeBlock*, kClasses + 1> free{};
+  std::size_t fromHeap = 0;
+};
+
+FramePool& pool() {
+  // Never destroyed: frames of sequences that outlive static destruction can still come back.
+  static FramePool* p = new FramePool;
+  return *p;
+}
+
+std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+  const std::size_t c = classOf(size);
+  if (c > kClasses) return ::operator new(size);
+  FramePool& p = pool();
+  if (FreeBlock* b = p.free[c]) {
+    p.free[c] = b->next;
+    PILEUP_UNPOISON(b, c * kGrain);
+    return b;
+  }
+  ++p.fromHeap;
+  return ::operator new(c * kGrain);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = classOf(size);
+  if (c > kClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  FramePool& p = pool();
+  auto* b = static_cast<FreeBlock*>(frame);
+  b->next = p.free[c];
+  p.free[c] = b;
+  PILEUP_POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), c * kGrain - sizeof(FreeBlock));
+}
+
+std::size_t sequenceFramesFromHeap() { return pool().fromHeap; }
 
 void Sequence::promise_type::unhandled_exception() noexcept {
   try {

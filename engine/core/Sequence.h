@@ -10,7 +10,12 @@
 // A sequence does nothing until a host starts it; then it runs up to its first wait. It resumes
 // in the frame's sequence pass and ends when it returns, when it is stopped, when the host's
 // object is deactivated or when the host is destroyed.
+//
+// Coroutine frames come from a pool of recycled blocks (by size), so starting a sequence in play
+// allocates nothing once a frame of that size has been used before. Sequences belong to the
+// engine's main thread, and so does the pool.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -38,6 +43,9 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -59,6 +67,9 @@ class Sequence {
  private:
   Handle handle_;
 };
+
+// Coroutine frames the pool has taken from the heap so far (it never gives them back).
+std::size_t sequenceFramesFromHeap();
 
 // Identifies a started sequence; empty (false) when none.
 struct SequenceHandle {

@@ -27,7 +27,7 @@ TEST(NullAudioDevice, AccountsForEveryPlayAndTracesIt) {
   EXPECT_FLOAT_EQ(recent[0].pitch, 1.25f);
   EXPECT_EQ(recent[2].clip, "boom");
 
-  auto events = w.engine.trace().events("sound");
+  auto events = w.engine.trace().events("voice_play");
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0]["clip"], "crash");
   EXPECT_EQ(events[0]["volume"], 0.8);  // rounded, not 0.800000011920929

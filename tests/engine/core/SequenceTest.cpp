@@ -161,3 +161,15 @@ TEST_F(SequenceTest, DelayedCallsRunOnGameTimeAndCanBeCancelled) {
   w.runFrames(3);
   EXPECT_EQ(a, 1);
 }
+
+TEST_F(SequenceTest, FinishedFramesAreReusedSoStartingAgainAllocatesNothing) {
+  for (int i = 0; i < 3; ++i) host.startSequence(host.frames(1));
+  w.runFrames(2);  // all three end and their frames go back to the pool
+  const std::size_t before = engine::sequenceFramesFromHeap();
+  for (int round = 0; round < 50; ++round) {
+    for (int i = 0; i < 3; ++i) host.startSequence(host.frames(1));
+    w.runFrames(2);
+  }
+  EXPECT_EQ(engine::sequenceFramesFromHeap(), before);
+  EXPECT_EQ(host.log.size(), 153u) << "recycled frames run like new ones";
+}
