@@ -121,6 +121,11 @@ void WorldImpl::setMotion(BodyState& b, Motion motion) {
   // Bullet sorts bodies into static, kinematic and dynamic when they are added: remove first.
   world_.removeRigidBody(b.body.get());
   applyMotion(b);
+  if (motion == Motion::Dynamic) {
+    // Bullet keeps the velocity a kinematic body moved at; a body turned dynamic starts from rest.
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+  }
   world_.addRigidBody(b.body.get(), -1, -1);
   applyGravitySetting(b);
   for (ColliderState* s : b.colliders)

@@ -77,6 +77,22 @@ TEST_F(RigidBodyTest, KinematicToDynamicFallsAndBackStaysPut) {
   EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
 }
 
+TEST_F(RigidBodyTest, AMovingKinematicBodyTurnedDynamicStartsFromRest) {
+  SceneObject& car = object("Car", {0, 5, 0});
+  box(car, {1, 1, 2});
+  engine::RigidBody& rb = body(car, true, false);
+  for (int i = 1; i <= 10; ++i) {
+    car.transform().setPosition({0.4f * static_cast<float>(i), 5, 0});  // 20 m/s, moved by its transform
+    runSteps(1);
+  }
+  ASSERT_NEAR(rb.velocity().x, 20, 1e-3f);
+  rb.setKinematic(false);
+  EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
+  runSteps(1);
+  EXPECT_NEAR(rb.velocity().x, 0, 1e-5f);
+  EXPECT_NEAR(car.transform().position().x, 4, 1e-4f);
+}
+
 TEST_F(RigidBodyTest, GravitySwitchAndFrozenRotation) {
   floor();
   SceneObject& floating = object("Floating", {0, 3, 0});

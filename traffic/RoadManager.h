@@ -1,0 +1,69 @@
+#pragma once
+// The level's roads: fills every used lane's pool with one car of each car template on the first
+// frame, then hands each road its lane settings. Cars are never created or destroyed after that.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "traffic/RoadScript.h"
+
+namespace traffic {
+
+class RoadManager : public engine::Component {
+ public:
+  struct LaneInfo {
+    float spawnDelay = 10;      // seconds between two cars
+    float activatePercent = 0;  // level progress percent from which the lane runs
+
+    static void describe(engine::Fields<LaneInfo>& f) {
+      f("spawnDelay", &LaneInfo::spawnDelay)("activatePercent", &LaneInfo::activatePercent);
+    }
+  };
+
+  struct Road {
+    bool useSecondLane = false;
+    bool useThirdLane = false;
+    bool useFourthLane = false;
+    bool stopSpawnAfterNewRoad = false;  // read on road 0 only, by the new-road prompt
+    LaneInfo firstLaneInfo;
+    LaneInfo secondLaneInfo;
+    LaneInfo thirdLaneInfo;
+    LaneInfo fourthLaneInfo;
+    RoadScript* roadScript = nullptr;
+
+    static void describe(engine::Fields<Road>& f) {
+      f("useSecondLane", &Road::useSecondLane)("useThirdLane", &Road::useThirdLane)("useFourthLane", &Road::useFourthLane)(
+          "stopSpawnAfterNewRoad", &Road::stopSpawnAfterNewRoad)("firstLaneInfo", &Road::firstLaneInfo)(
+          "secondLaneInfo", &Road::secondLaneInfo)("thirdLaneInfo", &Road::thirdLaneInfo)(
+          "fourthLaneInfo", &Road::fourthLaneInfo)("roadScript", &Road::roadScript);
+    }
+    // Whether lane 0..3 of the road is used; lane 0 always is.
+    bool usesLane(int lane) const;
+    const LaneInfo& laneInfo(int lane) const;
+  };
+
+  static RoadManager* scr;
+
+  std::vector<engine::TemplateRef> carPrefabs;
+  std::vector<Road> roads;  // road 0 is the one the level starts on
+
+  void SpawnCars();
+  void SetRoadValues();
+
+  static void describe(engine::Fields<RoadManager>& f) {
+    f("carPrefabs", &RoadManager::carPrefabs)("roads", &RoadManager::roads);
+  }
+
+ protected:
+  void onWake() override;
+  void onDestroyed() override;
+
+ private:
+  void onFirstFrame() override;
+
+  // The new-road prompt's state.
+  bool isNewRoadActive = false;
+  bool canShowNewRoad = false;
+};
+
+}  // namespace traffic
