@@ -44,7 +44,7 @@ TEST(TrafficCrash, CountsEveryCrashButARepeatedPartnerOrABrokenCar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Street s;
-    RoadScript& r = s.road({{0}, {5}}, {carTemplate()});
+    RoadScript& r = s.road({{0}, {5}}, {s.carTemplate()});
     s.runFrames(1);
     CarController& car = s.release(r, 0);
     CarController& other = s.release(r, 1);
@@ -110,7 +110,7 @@ TEST(TrafficThrow, TheLevelSetsTheStrengthOfTheTwoForces) {
     Street s;
     StandardAssets::SA::SaveData = std::make_unique<StandardAssets::SaveData>();
     StandardAssets::SA::SaveData->level = c.savedLevel;
-    RoadScript& r = s.road({{0}}, {carTemplate()});
+    RoadScript& r = s.road({{0}}, {s.carTemplate()});
     s.runFrames(1);
     CarController& car = s.release(r);
     s.runSeconds(0.5);

@@ -103,7 +103,7 @@ TEST(TrafficParking, FromEveryStateTheCarComesBackWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     Street s;
-    RoadScript& r = s.road({{0, -10, 30, 2}}, {carTemplate()});
+    RoadScript& r = s.road({{0, -10, 30, 2}}, {s.carTemplate()});
     s.runFrames(1);
     CarController& car = s.release(r);
     s.runFrames(1);

@@ -67,7 +67,7 @@ TEST(TrafficRelease, FirstCarOneSecondAfterOpeningThenEverySpawnDelay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Street s;
-    RoadScript& r = s.road({{0, -400, 400, 2, 2}}, {carTemplate("A"), carTemplate("B"), carTemplate("C")},
+    RoadScript& r = s.road({{0, -400, 400, 2, 2}}, {s.carTemplate("A"), s.carTemplate("B"), s.carTemplate("C")},
                            {{c.spawnDelay, c.activatePercent}});
     std::vector<engine::SceneObject*> walls = r.lanes[0].walls;
     s.runFrames(1);  // the first played frame: pools filled, timers primed

@@ -1,6 +1,6 @@
 #pragma once
-// A street for traffic tests: the physics world at one step a frame (50 frames a second), a ground
-// on the ground layer, the level goal, a road with straight lanes along X and a small car template
+// A street for traffic tests: the game world at one physics step a frame (50 frames a second), a
+// ground on the ground layer, the level goal, a road with straight lanes along X and a small car template
 // written as data, as the car templates are. A game is being played unless a test says otherwise.
 #include <memory>
 #include <string>
@@ -9,12 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "StandardAssets/SA.h"
-#include "app/GameSetup.h"
 #include "effects/ParticleManager.h"
 #include "effects/SoundManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
-#include "engine/data/DataFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -22,7 +20,7 @@
 #include "level/LevelController.h"
 #include "player/GlobalSettings.h"
 #include "tests/engine/audio/AudioWorld.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 #include "traffic/BrokenPartScript.h"
 #include "traffic/CarController.h"
 #include "traffic/RoadManager.h"
@@ -31,7 +29,6 @@
 namespace traffic_test {
 
 constexpr float kStep = 0.02f;
-constexpr int kGroundLayer = 8;
 
 // A 4 m car: body, trigger volume and solid box on child objects, four wheels (front first),
 // three loose pieces, force points front and back.
@@ -64,22 +61,6 @@ inline const char* kCarJson = R"({"objects": [
   ]}
 ]})";
 
-// A template from a data text; a test fails when it does not read.
-inline engine::TemplateRef templateFromJson(const std::string& text, const std::string& name) {
-  auto t = std::make_shared<engine::Template>(name);
-  const engine::DataResult r = engine::readTemplate(engine::Json::parse(text), name, *t);
-  EXPECT_TRUE(r) << r.error;
-  return t;
-}
-
-// A car template named `name` (its root's name) with field overrides on its CarController.
-inline engine::TemplateRef carTemplate(const std::string& name = "Car", const engine::Json& car = engine::Json::object()) {
-  engine::Json doc = engine::Json::parse(kCarJson);
-  doc["objects"][0]["name"] = name;
-  for (auto& [key, value] : car.items()) doc["objects"][0]["components"][1][key] = value;
-  return templateFromJson(doc.dump(), name);
-}
-
 struct LaneSpec {
   float z = 0;           // lanes run along X at this Z
   float fromX = -60;     // spawn point
@@ -91,15 +72,16 @@ struct LaneSpec {
 class Street {
  public:
   Street() {
-    app::registerAllTypes();
+    testing_support::GameWorld::useGameAssets();  // the game's layer names
+    groundLayer = engine::Layers::fromName("Ground");
     StandardAssets::SA::Hide::ResetProcessState();
     engine::Random::seed(7);
     engine::SceneObject& ground = engine.createObject("Ground");
-    ground.setLayer(kGroundLayer);
+    ground.setLayer(groundLayer);
     ground.transform().setPosition({0, -0.5f, 0});
     ground.addComponent<engine::BoxCollider>().setSize({400, 1, 400});
     engine::SceneObject& settings = engine.createObject("Global Settings");
-    settings.addComponent<player::GlobalSettings>().groundLayer.value = 1u << kGroundLayer;
+    settings.addComponent<player::GlobalSettings>().groundLayer.value = engine::Layers::maskOf(groundLayer);
     goal = &engine.createObject("Level").addComponent<level::LevelController>();
     goal->neededCrashPoint = 100;
     // The crash effects and sounds, so that their plays show in the trace.
@@ -115,6 +97,14 @@ class Street {
   ~Street() {
     engine.setService<engine::AudioDevice>(nullptr);
     StandardAssets::SA::Hide::ResetProcessState();
+  }
+
+  // A car template named `name` (its root's name) with field overrides on its CarController.
+  engine::TemplateRef carTemplate(const std::string& name = "Car", const engine::Json& car = engine::Json::object()) {
+    engine::Json doc = engine::Json::parse(kCarJson);
+    doc["objects"][0]["name"] = name;
+    for (auto& [key, value] : car.items()) doc["objects"][0]["components"][1][key] = value;
+    return world.makeTemplate(doc.dump(), name + ".json");
   }
 
   // A road whose lanes follow the specs; its manager fills them with the templates on the next frame.
@@ -186,10 +176,10 @@ class Street {
 
   std::unique_ptr<engine::AudioClip> crashClip = testing_support::clipOfSeconds("crash", 0.3f);
   std::unique_ptr<engine::AudioClip> boomClip = testing_support::clipOfSeconds("boom", 0.5f);
-  testing_support::TestWorld world{50};
+  testing_support::GameWorld world{50};
   engine::Engine& engine = world.engine;
   engine::NullAudioDevice audio{engine.time()};
-  std::unique_ptr<engine::PhysicsWorld> physics = engine::PhysicsWorld::install(engine);
+  int groundLayer = -1;
   level::LevelController* goal = nullptr;
   traffic::RoadManager* manager = nullptr;
 };
