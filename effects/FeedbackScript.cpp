@@ -37,7 +37,7 @@ void FeedbackScript::StartText(ColorType color, float showTime, float fadeOutSpe
   // An empty word list leaves the text as it is, in the new colour.
   std::string_view word;
   if (!words.empty()) word = words[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(words.size())))];
-  else if (scr->text) word = scr->text->text;
+  else if (scr->text) word = scr->text->text();
   scr->start(word, color, showTime, fadeOutSpeed);
 }
 
@@ -48,8 +48,8 @@ void FeedbackScript::start(std::string_view word, ColorType color, float newShow
   if (cg) cg->alpha = 1;
   const glm::vec4 c = GetColor(color);
   if (text) {
-    if (word.data() != text->text.data()) text->text.assign(word);
-    text->color = c;
+    text->setText(word);
+    text->setColor(c);
   }
   showTime = newShowTime;
   fadeOutSpeed = newFadeOutSpeed;

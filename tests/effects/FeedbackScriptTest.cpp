@@ -41,8 +41,8 @@ class FeedbackScriptTest : public testing::Test {
 
 TEST_F(FeedbackScriptTest, GrowsPastFullSizeSettlesHoldsAndFades) {
   FeedbackScript::StartText("WOW!", Color::Yellow, 1, 8);
-  EXPECT_EQ(text->text, "WOW!");
-  EXPECT_EQ(text->color, glm::vec4(1, 0.9f, 0.1f, 1));
+  EXPECT_EQ(text->text(), "WOW!");
+  EXPECT_EQ(text->color(), glm::vec4(1, 0.9f, 0.1f, 1));
   EXPECT_EQ(scale(), 0);
   EXPECT_EQ(group->alpha, 1);
 
@@ -75,16 +75,16 @@ TEST_F(FeedbackScriptTest, ANewTextDuringTheFadeStartsOverAtFullAlpha) {
   world.runFrames(2);
   ASSERT_LT(group->alpha, 1);
   FeedbackScript::StartText("SUPER!", Color::Red, 1, 8);
-  EXPECT_EQ(text->text, "SUPER!");
+  EXPECT_EQ(text->text(), "SUPER!");
   EXPECT_EQ(group->alpha, 1);
   EXPECT_EQ(scale(), 0);
   EXPECT_EQ(praise->phase(), 0);
-  EXPECT_EQ(text->color, glm::vec4(1, 0.2f, 0.2f, 1)) << "the first entry of a colour wins";
+  EXPECT_EQ(text->color(), glm::vec4(1, 0.2f, 0.2f, 1)) << "the first entry of a colour wins";
 }
 
 TEST_F(FeedbackScriptTest, AColourWithoutAnEntryIsOpaqueBlack) {
   FeedbackScript::StartText("GOOD!", Color::Blue);
-  EXPECT_EQ(text->color, glm::vec4(0, 0, 0, 1));
+  EXPECT_EQ(text->color(), glm::vec4(0, 0, 0, 1));
 }
 
 TEST_F(FeedbackScriptTest, WithNoHoldTheFadeBeginsTheFrameAfterSettling) {
@@ -118,12 +118,12 @@ TEST_F(FeedbackScriptTest, TheRandomFormPicksEveryWordOfTheListAndTracesIt) {
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) {
     FeedbackScript::StartText(Color::Red);
-    seen.insert(text->text);
+    seen.insert(text->text());
   }
   EXPECT_EQ(seen, (std::set<std::string>{"ONE", "TWO", "THREE"}));
   const auto events = world.engine.trace().events("praise");
   ASSERT_EQ(events.size(), 200u);
-  EXPECT_EQ(events.back()["text"], text->text);
+  EXPECT_EQ(events.back()["text"], text->text());
   EXPECT_EQ(events.back()["color"], "Red");
 }
 
@@ -134,10 +134,10 @@ TEST(FeedbackScriptStart, CallsBeforeTheFirstFrameAreIgnored) {
   auto& praise = o.addComponent<FeedbackScript>();
   praise.text = &text;
   FeedbackScript::StartText("WOW!", FeedbackScript::ColorType::Red);
-  EXPECT_EQ(text.text, "");
+  EXPECT_EQ(text.text(), "");
   world.runFrame();
   FeedbackScript::StartText("WOW!", FeedbackScript::ColorType::Red);
-  EXPECT_EQ(text.text, "WOW!");
+  EXPECT_EQ(text.text(), "WOW!");
 }
 
 }  // namespace

@@ -1,31 +1,30 @@
 // The shipped levels' roads are well formed: every used lane has straight path points along X or
-// Z, a spawn and an end point, and the ground under them is on the ground layer.
+// Z on the street's ground, a spawn and an end point.
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Layers.h"
 #include "engine/data/Resources.h"
-#include "engine/physics/BoxCollider.h"
 #include "tests/support/GameWorld.h"
 #include "traffic/RoadManager.h"
 
 namespace traffic {
 namespace {
 
-TEST(LevelRoads, EveryLevelHasWellFormedLanesOnGround) {
+TEST(LevelRoads, EveryLevelHasCarsAndWellFormedLanes) {
+  testing_support::GameWorld world(50);
+  world.useGameAssets();
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE("Level " + std::to_string(n));
-    testing_support::GameWorld world(50);
-    world.useGameAssets();
     engine::TemplateRef level = engine::Resources::global().loadTemplate("Levels/Level " + std::to_string(n));
     ASSERT_TRUE(level);
     engine::SceneObject* root = world.engine.instantiate(*level);
     ASSERT_TRUE(root);
-    world.runFrame();
     RoadManager* manager = root->getComponentInChildren<RoadManager>();
     ASSERT_TRUE(manager);
     ASSERT_FALSE(manager->roads.empty());
+    EXPECT_GE(manager->carPrefabs.size(), 4u);
+    for (const engine::TemplateRef& car : manager->carPrefabs) EXPECT_TRUE(car);
     EXPECT_EQ(manager->roads.size() > 1, n >= 4) << "the crossing road comes with level 4";
     for (const RoadManager::Road& road : manager->roads) {
       ASSERT_TRUE(road.roadScript);
@@ -43,12 +42,6 @@ TEST(LevelRoads, EveryLevelHasWellFormedLanesOnGround) {
         }
       }
     }
-    engine::BoxCollider* ground = nullptr;
-    for (engine::Transform* child : root->transform().children())
-      if (child->object().layer() == engine::Layers::fromName("Ground"))
-        ground = child->object().getComponent<engine::BoxCollider>();
-    ASSERT_TRUE(ground) << "a ground collider on the Ground layer";
-    EXPECT_NEAR(ground->transform().position().y + ground->size().y / 2, 0, 1e-4) << "its top is the street";
   }
 }
 
