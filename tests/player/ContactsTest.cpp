@@ -62,5 +62,20 @@ TEST_F(PlayerWorld, CarsBreakPlacedAndCarriedObjectsButPassLyingOnes) {
   EXPECT_TRUE(events("player_hit").empty());
 }
 
+TEST_F(PlayerWorld, TwoCarsTouchingCrashOnceEachWithTheOthersDamageThoughBothVolumesReport) {
+  play();
+  // Nose to nose: each one's volume reaches into the other's body.
+  car("Car A", {0, 0, 0});
+  car("Car B", {0, 0, 4.4f}, 25)->transform().setRotation(engine::eulerRotation({0, 180, 0}));
+  runFrames(2);
+  auto crashes = events("car_crashed");
+  ASSERT_EQ(crashes.size(), 2u);
+  EXPECT_NE(crashes[0]["car"], crashes[1]["car"]) << "one crash each, whichever volume reported first";
+  for (const auto& c : crashes) {
+    EXPECT_EQ(c["partner"], c["car"]) << "each names itself";
+    EXPECT_EQ(c["hp"], 100 - 30.0) << c["car"];
+  }
+}
+
 }  // namespace
 }  // namespace player
