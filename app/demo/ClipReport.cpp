@@ -2,7 +2,8 @@
 //   pileup_clip_report --folder Sounds [--wav DIR] [--png DIR] [--assets DIR]
 //   pileup_clip_report "Sounds/Car Crash 1" --wav /tmp
 // For each clip: length, peak level, clipped samples, attack, the fall to -20 and -40 dB, the share
-// of energy below 150 Hz, and its level over time as a bar per 20 ms. --png draws the waveform.
+// of energy below 150 Hz, and its level over time as a bar per 20 ms; for a clip made to loop, how
+// its end meets its start. --png draws the waveform.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -45,7 +46,7 @@ void writeWav(const std::string& path, const engine::AudioClip& clip) {
 }
 
 // The waveform's extent per column over a grid of 10 dB lines and 100 ms ticks.
-void writePlot(const std::string& path, const engine::AudioClip& clip) {
+void writePlot(const std::string& path, const std::vector<std::int16_t>& s, int sampleRate) {
   const int w = 900, h = 240, mid = h / 2;
   std::vector<std::uint8_t> rgba(static_cast<size_t>(w * h * 4), 250);
   auto put = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -53,8 +54,7 @@ void writePlot(const std::string& path, const engine::AudioClip& clip) {
     std::uint8_t* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
     p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
   };
-  const auto& s = clip.samples();
-  const double seconds = std::max(0.001, static_cast<double>(clip.lengthSeconds()));
+  const double seconds = std::max(0.001, static_cast<double>(s.size()) / sampleRate);
   for (int db = -10; db >= -40; db -= 10) {
     int off = static_cast<int>(std::pow(10.0, db / 20.0) * (mid - 4));
     for (int x = 0; x < w; ++x) put(x, mid - off, 215, 220, 230), put(x, mid + off, 215, 220, 230);
@@ -112,13 +112,27 @@ int main(int argc, char** argv) {
     std::printf("%s: %.3f s, peak %.1f dBFS, %d clipped, attack %.0f ms, -20 dB at %.0f ms, -40 dB at %.0f ms, %.0f%% below 150 Hz\n",
                 path.c_str(), clip->lengthSeconds(), m.peakDb, m.clippedSamples, m.attackSeconds * 1e3,
                 m.fall20Seconds * 1e3, m.fall40Seconds * 1e3, m.lowShare * 100);
+    if (clip->loopCrossfadeSeconds > 0) {
+      const bool seamless = m.loopStep <= m.loopStepNearby && std::abs(m.loopLevelDb) < 3;
+      std::printf("  loop: end to start steps %.4f (steps nearby up to %.4f), level %+.1f dB across the seam: %s\n",
+                  m.loopStep, m.loopStepNearby, m.loopLevelDb, seamless ? "seamless" : "A SEAM");
+      if (!seamless) ++failures;
+    }
     for (size_t i = 0; i < m.envelopeDb.size(); ++i) {
       int bar = std::clamp(static_cast<int>((m.envelopeDb[i] + 48) / 48 * 50), 0, 50);
       std::printf("  %5.0f ms %6.1f dB |%s\n", i * engine::kClipEnvelopeStep * 1e3, m.envelopeDb[i], std::string(static_cast<size_t>(bar), '#').c_str());
     }
     std::string file = path.substr(path.find_last_of('/') + 1);
     if (!wavDir.empty()) writeWav(wavDir + "/" + file + ".wav", *clip);
-    if (!pngDir.empty()) writePlot(pngDir + "/" + file + ".png", *clip);
+    if (!pngDir.empty()) writePlot(pngDir + "/" + file + ".png", clip->samples(), clip->sampleRate());
+    if (!pngDir.empty() && clip->loopCrossfadeSeconds > 0 && clip->channels() == 1) {
+      // The loop point up close: the clip's last 50 ms followed by its first 50 ms.
+      const auto& s = clip->samples();
+      const std::size_t n = std::min(s.size() / 2, static_cast<std::size_t>(clip->sampleRate() / 20));
+      std::vector<std::int16_t> seam(s.end() - static_cast<std::ptrdiff_t>(n), s.end());
+      seam.insert(seam.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+      writePlot(pngDir + "/" + file + " seam.png", seam, clip->sampleRate());
+    }
   }
   return failures == 0 ? 0 : 1;
 }

@@ -70,7 +70,7 @@ bool AudioClip::ensureSamples() {
   made_ = true;  // one attempt, one error
   if (name.empty()) name = file.empty() ? "synth" : file.substr(file.find_last_of('/') + 1);
   if (file.empty()) {
-    setSamples(kSynthSampleRate, 1, synthesize(synth));
+    setSamples(kSynthSampleRate, 1, synthesize(synth, loopCrossfadeSeconds));
     return !samples_.empty();
   }
   if (!isSafeRelativePath(file)) {

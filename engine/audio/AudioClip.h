@@ -19,8 +19,12 @@ class AudioClip : public Asset {
   std::string name;
   std::string file;
   std::vector<ClipSynth> synth;
+  float loopCrossfadeSeconds = 0;  // synthesized clips made to loop: see synthesize(); 0 = a one-shot
 
-  static void describe(Fields<AudioClip>& f) { f("name", &AudioClip::name)("file", &AudioClip::file)("synth", &AudioClip::synth); }
+  static void describe(Fields<AudioClip>& f) {
+    f("name", &AudioClip::name)("file", &AudioClip::file)("synth", &AudioClip::synth)(
+        "loopCrossfadeSeconds", &AudioClip::loopCrossfadeSeconds);
+  }
 
   AudioClip();
   AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);

@@ -66,6 +66,20 @@ ClipMeasures measureClip(std::span<const std::int16_t> samples, int sampleRate, 
   m.lowShare = all > 0 ? static_cast<float>(low / all) : 0.0f;
 
   for (double r : windowRms(x, std::max<size_t>(1, static_cast<size_t>(std::lround(rate * kClipEnvelopeStep))))) m.envelopeDb.push_back(toDb(r));
+
+  const size_t n = x.size();
+  m.loopStep = static_cast<float>(std::abs(x.front() - x.back()));
+  const size_t near = std::min(n / 2, std::max<size_t>(1, static_cast<size_t>(std::lround(rate * 0.02))));
+  double nearby = 0;
+  for (size_t i = 1; i < near; ++i) nearby = std::max({nearby, std::abs(x[i] - x[i - 1]), std::abs(x[n - i] - x[n - i - 1])});
+  m.loopStepNearby = static_cast<float>(nearby);
+  const size_t edge = std::min(n / 2, std::max<size_t>(1, static_cast<size_t>(std::lround(rate * 0.25))));
+  auto rms = [&](size_t from) {
+    double e = 0;
+    for (size_t i = from; i < from + edge; ++i) e += x[i] * x[i];
+    return std::sqrt(e / static_cast<double>(edge));
+  };
+  m.loopLevelDb = edge > 0 ? toDb(rms(0)) - toDb(rms(n - edge)) : 0.0f;
   return m;
 }
 

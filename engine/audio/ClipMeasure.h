@@ -17,6 +17,11 @@ struct ClipMeasures {
   float fall40Seconds = 0;    // the same within 40 dB
   float lowShare = 0;         // share of the energy below about 150 Hz
   std::vector<float> envelopeDb;  // RMS level per kClipEnvelopeStep, dB below full scale
+  // Played as a loop: a seamless one steps from its last sample to its first no further than its
+  // samples step around there, and keeps its level across the seam.
+  float loopStep = 0;         // last sample to first, as a share of full scale
+  float loopStepNearby = 0;   // the largest step between neighbours within 20 ms of the seam
+  float loopLevelDb = 0;      // level of the first 250 ms minus that of the last 250 ms
 };
 
 // Measures the first channel of interleaved 16-bit samples.

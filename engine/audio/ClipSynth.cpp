@@ -38,23 +38,29 @@ double wave(Waveform w, double phase) {  // phase in [0, 1)
   return 0.0;
 }
 
+double clampedHz(float hz) { return std::clamp<double>(std::isfinite(hz) ? hz : 0.0, 1.0, kSynthSampleRate / 2.0); }
+
 double envelope(const ClipSynth& s, double t, double length) {
   double attack = clampedSeconds(s.attackSeconds);
   double release = std::min(clampedSeconds(s.releaseSeconds), length);
   double level = t < attack ? t / attack : std::exp(-std::max(0.0f, s.decayPerSecond) * (t - attack));
   if (t > length - release && release > 0) level *= (length - t) / release;
+  if (s.tremoloHz > 0 && std::isfinite(s.tremoloHz)) {
+    double depth = std::clamp<double>(std::isfinite(s.tremoloDepth) ? s.tremoloDepth : 0.0, 0.0, 1.0);
+    level *= 1.0 - depth * 0.5 * (1.0 + std::cos(kTwoPi * s.tremoloHz * t));
+  }
   return level;
 }
 
-void addLayer(const ClipSynth& s, std::vector<double>& mix) {
+void addPlay(const ClipSynth& s, std::vector<double>& mix) {
   const double rate = kSynthSampleRate;
   const double length = clampedSeconds(s.seconds);
   const auto start = static_cast<std::size_t>(clampedSeconds(s.delaySeconds) * rate);
   const auto count = static_cast<std::size_t>(length * rate);
   if (mix.size() < start + count) mix.resize(start + count, 0.0);
 
-  const double f0 = std::clamp<double>(std::isfinite(s.startHz) ? s.startHz : 0.0, 1.0, rate / 2);
-  const double f1 = std::clamp<double>(std::isfinite(s.endHz) ? s.endHz : 0.0, 1.0, rate / 2);
+  const double f0 = clampedHz(s.startHz);
+  const double f1 = clampedHz(s.endHz);
   const double volume = std::clamp<double>(std::isfinite(s.volume) ? s.volume : 0.0, 0.0, 1.0);
   const double nyquist = rate / 2;
   const bool filtered = std::isfinite(s.lowPassHz) && s.lowPassHz > 0;
@@ -89,11 +95,41 @@ void addLayer(const ClipSynth& s, std::vector<double>& mix) {
   }
 }
 
+void addLayer(const ClipSynth& s, std::vector<double>& mix) {
+  if (s.notes.empty()) return addPlay(s, mix);
+  const double glide = clampedHz(s.endHz) / clampedHz(s.startHz);
+  const double step = clampedSeconds(s.noteSeconds);
+  ClipSynth note = s;
+  note.notes.clear();
+  const std::size_t count = std::min<std::size_t>(s.notes.size(), kMaxSynthNotes);
+  for (std::size_t i = 0; i < count; ++i) {
+    note.startHz = s.notes[i];
+    note.endHz = static_cast<float>(clampedHz(s.notes[i]) * glide);
+    note.delaySeconds = static_cast<float>(clampedSeconds(s.delaySeconds) + static_cast<double>(i) * step);
+    note.seed = s.seed + static_cast<std::uint32_t>(i);
+    addPlay(note, mix);
+  }
+}
+
+// The part past the loop's end fades out over the start as the start fades in: at the first sample
+// the mix goes on from the last one, and by the end of the crossfade it is the start's own.
+void foldLoop(std::vector<double>& mix, float crossfadeSeconds) {
+  const auto fold = std::min(static_cast<std::size_t>(clampedSeconds(crossfadeSeconds) * kSynthSampleRate), mix.size() / 2);
+  if (fold == 0) return;
+  const std::size_t end = mix.size() - fold;
+  for (std::size_t i = 0; i < fold; ++i) {
+    double w = (static_cast<double>(i) + 0.5) / static_cast<double>(fold) * std::numbers::pi / 2;
+    mix[i] = mix[i] * std::sin(w) + mix[end + i] * std::cos(w);
+  }
+  mix.resize(end);
+}
+
 }  // namespace
 
-std::vector<std::int16_t> synthesize(std::span<const ClipSynth> layers) {
+std::vector<std::int16_t> synthesize(std::span<const ClipSynth> layers, float loopCrossfadeSeconds) {
   std::vector<double> mix;
   for (const ClipSynth& layer : layers) addLayer(layer, mix);
+  foldLoop(mix, loopCrossfadeSeconds);
   std::vector<std::int16_t> out(mix.size());
   for (std::size_t i = 0; i < mix.size(); ++i)
     out[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0, 1.0) * 32767.0));

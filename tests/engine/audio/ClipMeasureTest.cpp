@@ -51,3 +51,37 @@ TEST(ClipMeasure, HighSoundsAreNotLowAndFullScaleCountsAsClipped) {
   EXPECT_EQ(silent.clippedSamples, 0);
   EXPECT_TRUE(silent.envelopeDb.empty());
 }
+
+TEST(ClipMeasure, ALoopCrossfadeLeavesNoSeam) {
+  // A dull noise bed, steady or swelling and ebbing, looped as made and with its end folded
+  // into its start.
+  ClipSynth bed;
+  bed.waveform = Waveform::Noise;
+  bed.lowPassHz = 300;
+  bed.lowPassPoles = 2;
+  bed.seconds = 2;
+  bed.attackSeconds = bed.releaseSeconds = 0;
+  bed.decayPerSecond = 0;
+  bed.volume = 0.5f;
+  ClipSynth swelling = bed;
+  swelling.tremoloHz = 0.25f;
+  swelling.tremoloDepth = 0.9f;
+  struct Case {
+    const char* name;
+    const ClipSynth* layer;
+    float crossfade;
+    bool seamless;
+  };
+  const Case cases[] = {{"steady, as made: a jump", &bed, 0, false},
+                        {"swelling, as made: a drop in level", &swelling, 0, false},
+                        {"steady, folded", &bed, 0.5f, true},
+                        {"swelling, folded", &swelling, 0.5f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto samples = engine::synthesize(std::span(c.layer, 1), c.crossfade);
+    EXPECT_EQ(samples.size(), static_cast<std::size_t>((2 - c.crossfade) * kSynthSampleRate));
+    auto m = measureClip(samples, kSynthSampleRate);
+    bool seamless = m.loopStep <= m.loopStepNearby && std::abs(m.loopLevelDb) < 1.5f;
+    EXPECT_EQ(seamless, c.seamless) << "step " << m.loopStep << " nearby " << m.loopStepNearby << " level " << m.loopLevelDb;
+  }
+}

@@ -127,3 +127,43 @@ TEST(ClipSynth, ALowPassSweepDullsNoiseAndKeepsItsLevel) {
     EXPECT_LT(peak(*clip), 1.3 * 16384);
   }
 }
+
+TEST(ClipSynth, NotesPlayInTurnAtTheirPitchesWithTheLayersGlide) {
+  ClipSynth s;
+  s.notes = {400, 800};
+  s.noteSeconds = 0.2f;
+  s.seconds = 0.2f;
+  s.decayPerSecond = 0;
+  auto out = synthesize(std::span(&s, 1));
+  ASSERT_EQ(out.size(), static_cast<std::size_t>(0.4 * kSynthSampleRate));
+  const std::size_t tenth = kSynthSampleRate / 10;
+  EXPECT_NEAR(zeroCrossings(out, tenth / 2, tenth * 3 / 2), 80, 4);
+  EXPECT_NEAR(zeroCrossings(out, tenth * 5 / 2, tenth * 7 / 2), 160, 4);
+  // Each note sweeps as the layer would: here down an octave.
+  s.notes = {800};
+  s.startHz = 200;
+  s.endHz = 100;
+  s.seconds = 1;
+  auto glide = synthesize(std::span(&s, 1));
+  EXPECT_NEAR(zeroCrossings(glide, glide.size() - tenth, glide.size()), 2 * 414 / 10, 6);
+}
+
+TEST(ClipSynth, ATremoloSwellsFromItsQuietestAndBack) {
+  ClipSynth s;
+  s.waveform = Waveform::Noise;
+  s.seconds = 1;
+  s.attackSeconds = 0;
+  s.releaseSeconds = 0;
+  s.decayPerSecond = 0;
+  s.tremoloHz = 1;
+  s.tremoloDepth = 0.9f;
+  auto out = synthesize(std::span(&s, 1));
+  auto rms = [&](double from) {
+    auto a = static_cast<std::size_t>(from * kSynthSampleRate), b = a + kSynthSampleRate / 20;
+    double e = 0;
+    for (std::size_t i = a; i < b; ++i) e += double(out[i]) * out[i];
+    return std::sqrt(e / (b - a));
+  };
+  EXPECT_LT(rms(0), rms(0.475) / 5);
+  EXPECT_LT(rms(0.95), rms(0.475) / 5);
+}
