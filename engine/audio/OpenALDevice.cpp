@@ -4,6 +4,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -20,8 +23,8 @@ LPALCRENDERSAMPLESSOFT renderSamplesFn() {
 
 }  // namespace
 
-OpenALDevice::OpenALDevice(void* device, void* context, bool loopback)
-    : device_(device), context_(context), loopback_(loopback) {}
+OpenALDevice::OpenALDevice(void* device, void* context, bool loopback, bool floatSamples)
+    : device_(device), context_(context), loopback_(loopback), floatSamples_(floatSamples) {}
 
 std::unique_ptr<OpenALDevice> OpenALDevice::open() {
   ALCdevice* device = alcOpenDevice(nullptr);
@@ -39,7 +42,7 @@ std::unique_ptr<OpenALDevice> OpenALDevice::open() {
   return std::unique_ptr<OpenALDevice>(new OpenALDevice(device, context, false));
 }
 
-std::unique_ptr<OpenALDevice> OpenALDevice::openLoopback(int sampleRate) {
+std::unique_ptr<OpenALDevice> OpenALDevice::openLoopback(int sampleRate, LoopbackSamples samples) {
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !renderSamplesFn()) {
     log::info("audio: OpenAL has no loopback device");
     return nullptr;
@@ -50,15 +53,20 @@ std::unique_ptr<OpenALDevice> OpenALDevice::openLoopback(int sampleRate) {
     log::info("audio: the loopback device could not be opened");
     return nullptr;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                               ALC_FREQUENCY, sampleRate, 0};
-  ALCcontext* context = alcCreateContext(device, attributes);
+  const bool asFloat = samples == LoopbackSamples::Float;
+  std::vector<ALCint> attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                    asFloat ? ALC_FLOAT_SOFT : ALC_SHORT_SOFT, ALC_FREQUENCY, sampleRate};
+  // The library's limiter would hold a float mix below full scale too, and hide what it measures.
+  if (asFloat && alcIsExtensionPresent(device, "ALC_SOFT_output_limiter")) attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
+  attributes.push_back(0);
+  ALCcontext* context = alcCreateContext(device, attributes.data());
   if (!context) {
-    log::error("audio: the loopback device takes no stereo 16-bit format at " + std::to_string(sampleRate) + " Hz");
+    log::error(std::string("audio: the loopback device takes no stereo ") + (asFloat ? "float" : "16-bit") + " format at " +
+               std::to_string(sampleRate) + " Hz");
     alcCloseDevice(device);
     return nullptr;
   }
-  return std::unique_ptr<OpenALDevice>(new OpenALDevice(device, context, true));
+  return std::unique_ptr<OpenALDevice>(new OpenALDevice(device, context, true, asFloat));
 }
 
 OpenALDevice::~OpenALDevice() {
@@ -175,6 +183,14 @@ void OpenALDevice::applyMute(bool muted) {
 
 void OpenALDevice::render(std::int16_t* out, int frames) {
   if (!loopback_ || frames <= 0) return;
+  if (floatSamples_) return std::fill(out, out + 2 * static_cast<std::size_t>(frames), std::int16_t{0});
+  makeCurrent();
+  renderSamplesFn()(asDevice(device_), out, frames);
+}
+
+void OpenALDevice::render(float* out, int frames) {
+  if (!loopback_ || frames <= 0) return;
+  if (!floatSamples_) return std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
   makeCurrent();
   renderSamplesFn()(asDevice(device_), out, frames);
 }

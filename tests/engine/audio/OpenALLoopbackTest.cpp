@@ -1,6 +1,8 @@
 // The OpenAL backend, heard through its loopback device (no sound card needed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -95,4 +97,34 @@ TEST_F(OpenALLoopback, VoicesMixAndMuteSilencesThem) {
   EXPECT_GT(listen(*device_, 0.05f).rms, 1000);
   device_->destroyVoice(a);
   device_->destroyVoice(b);
+}
+
+TEST(OpenALLoopbackSamples, AFloatMixShowsHowFarItGoesPastFullScaleWhereTheShortOneIsHeld) {
+  auto shorts = OpenALDevice::openLoopback(kRate);
+  auto floats = OpenALDevice::openLoopback(kRate, OpenALDevice::LoopbackSamples::Float);
+  if (!shorts || !floats) GTEST_SKIP() << "OpenAL has no loopback device here";
+  auto clip = tone(300, 0.5f);
+  // The peak of one voice, then of four in phase: each device's mix as a share of full scale.
+  auto peaks = [&](OpenALDevice& d, auto sample) {
+    std::vector<engine::VoiceId> voices;
+    for (int i = 0; i < 4; ++i) voices.push_back(d.createVoice());
+    std::vector<decltype(sample)> out(static_cast<std::size_t>(kRate / 5) * 2);
+    std::array<double, 2> peak{};
+    for (int n : {1, 4}) {
+      for (int i = 0; i < n; ++i) d.play(voices[i], *clip, 1, 1);
+      d.render(out.data(), kRate / 5);
+      for (auto v : out) peak[n / 4] = std::max(peak[n / 4], std::abs(static_cast<double>(v)) / (sizeof v == 2 ? 32768.0 : 1.0));
+    }
+    for (auto v : voices) d.destroyVoice(v);
+    return peak;
+  };
+  auto held = peaks(*shorts, std::int16_t{});
+  auto measured = peaks(*floats, 0.0f);
+  EXPECT_LE(held[1], 1.0);
+  EXPECT_GT(measured[1], 1.1) << "four voices at half scale go past full scale";
+  EXPECT_NEAR(measured[1] / measured[0], 4, 0.2) << "the float mix is not limited";
+  EXPECT_NEAR(measured[0], held[0], 0.01);
+  std::vector<std::int16_t> wrongForm(8, 7);
+  floats->render(wrongForm.data(), 4);
+  EXPECT_EQ(wrongForm, std::vector<std::int16_t>(8, 0));
 }
