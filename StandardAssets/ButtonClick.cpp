@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
+#include "StandardAssets/GameSounds.h"
 #include "StandardAssets/SA.h"
 
 namespace StandardAssets {
@@ -35,6 +36,7 @@ void ButtonClick::Act() {
   if (singleClick) _clickedOnce = true;
   onClick.invoke();
   SA::PlayHaptic(SA::HapticTypes::LightImpact);
+  GameSounds::Play(GameSounds::Cue::tap);  // the tick's twin, heard also where haptics are off or throttled
 }
 
 void ButtonClick::onLateFrame() {

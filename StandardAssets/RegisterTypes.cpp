@@ -13,6 +13,7 @@
 #include "StandardAssets/EventScript.h"
 #include "StandardAssets/FadeScript.h"
 #include "StandardAssets/FontSettings.h"
+#include "StandardAssets/GameSounds.h"
 #include "StandardAssets/GetCurrentLevel.h"
 #include "StandardAssets/ImageFadeIn.h"
 #include "StandardAssets/Initialize.h"
@@ -35,6 +36,7 @@ namespace StandardAssets {
 
 void registerTypes() {
   engine::registerType<SA>("SA");
+  engine::registerType<GameSounds>("GameSounds");
   engine::registerType<Initialize>("Initialize");
   engine::registerType<LoadScript>("LoadScript");
   engine::registerType<DirectlyLoad>("DirectlyLoad");

@@ -8,6 +8,7 @@
 #include "level/GameManager.h"
 #include "StandardAssets/EventScript.h"
 #include "StandardAssets/FadeScript.h"
+#include "StandardAssets/GameSounds.h"
 #include "StandardAssets/PanelManager.h"
 #include "StandardAssets/PlatformServices.h"
 #include "StandardAssets/SaveDataFile.h"
@@ -64,6 +65,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
   if (openPanel) {
     // The manager is looked up when the panel opens: after a delay it may belong to a new scene.
     auto openPanelNow = [win] {
+      GameSounds::Play(win ? GameSounds::Cue::win : GameSounds::Cue::lose);  // the panel comes in on its jingle
       if (!PanelManager::manager) return;
       if (win) PanelManager::manager->WinPanel();
       else PanelManager::manager->LosePanel();

@@ -1,6 +1,7 @@
 // Hits by cars: health, the knock-back arc, the health bar and death.
 #include <cstdio>
 
+#include "StandardAssets/GameSounds.h"
 #include "StandardAssets/SA.h"
 #include "effects/ParticleManager.h"
 #include "engine/core/Engine.h"
@@ -28,6 +29,7 @@ void PlayerController::TakeHit(glm::vec3 pos, traffic::CarController* car, float
   if (effects::ParticleManager::scr)
     effects::ParticleManager::scr->PlayParticle(effects::ParticleManager::ParticleType::carHitPlayer,
                                                 transform().position() + engine::kUp);
+  StandardAssets::GameSounds::Play(StandardAssets::GameSounds::Cue::whoosh);
   canMove = false;
   hitTimer = 0;
   if (rb) rb->setKinematic(true);  // from now on moved by setting its position

@@ -1,5 +1,7 @@
 // Hits by cars: health, the knock-back arc, the health bar, death.
+#include "StandardAssets/GameSounds.h"
 #include "StandardAssets/SA.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/math/MathUtil.h"
 #include "tests/player/PlayerWorld.h"
 #include "traffic/CarController.h"
@@ -121,6 +123,26 @@ TEST_F(PlayerWorld, TheBarEasesToTheHealthLeftAndHealthExactlyZeroLosesTheLevel)
   runSeconds(1);
   EXPECT_FALSE(Peer::canMove(*player)) << "dead is final, even after the arc";
   EXPECT_NEAR(player->HealthBarFill->fillAmount(), 0.0f, 1e-3f);
+}
+
+TEST_F(PlayerWorld, EachKnockBackIsThrownWithAWhoosh) {
+  engine::NullAudioDevice device(engine.time());
+  engine.setService<engine::AudioDevice>(&device);
+  engine::AudioClip whoosh("Whoosh", 1000, 1, std::vector<std::int16_t>(400, 100));
+  using StandardAssets::GameSounds;
+  engine.createObject("Game Sounds").addComponent<GameSounds>().cues = {{GameSounds::Cue::whoosh, &whoosh}};
+  play();
+  engine::SceneObject* c = car("Car", {0, 0, -50});
+  runFrames(1);
+  player->TakeHit({0, 0, -1}, controller(c), -10);
+  player->TakeHit({0, 0, -1}, controller(c), -10);  // the same car during the arc: no hit, no sound
+  runSeconds(0.52f);
+  player->TakeHit(position() + glm::vec3(0, 0, -1), controller(c), -10);
+  auto sounds = events("sound");
+  std::erase_if(sounds, [](const nlohmann::json& e) { return !e.contains("type"); });
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0]["type"], "whoosh");
+  engine.setService<engine::AudioDevice>(nullptr);
 }
 
 }  // namespace
