@@ -43,7 +43,7 @@ double clampedHz(float hz) { return std::clamp<double>(std::isfinite(hz) ? hz : 
 double envelope(const ClipSynth& s, double t, double length) {
   double attack = clampedSeconds(s.attackSeconds);
   double release = std::min(clampedSeconds(s.releaseSeconds), length);
-  double level = t < attack ? t / attack : std::exp(-std::max(0.0f, s.decayPerSecond) * (t - attack));
+  double level = t < attack ? t / attack : s.decayPerSecond > 0 ? std::exp(-s.decayPerSecond * (t - attack)) : 1.0;
   if (t > length - release && release > 0) level *= (length - t) / release;
   if (s.tremoloHz > 0 && std::isfinite(s.tremoloHz)) {
     double depth = std::clamp<double>(std::isfinite(s.tremoloDepth) ? s.tremoloDepth : 0.0, 0.0, 1.0);
@@ -74,6 +74,10 @@ void addPlay(const ClipSynth& s, std::vector<double>& mix) {
     return filtered && s.waveform == Waveform::Noise ? std::max(1.0, 0.5 * std::sqrt(nyquist / (bandShare * hz))) : 1.0;
   };
 
+  auto coefficient = [&](double hz) { return 1.0 - std::exp(-kTwoPi * hz / rate); };
+  const bool swept = lp0 != lp1;  // a held cut-off (a long bed) costs no exp or root a sample
+  const double heldA = coefficient(lp0), heldGain = noiseGain(lp0);
+
   Noise noise(s.seed);
   double phase = 0;
   double stage[kMaxPoles] = {};
@@ -83,13 +87,13 @@ void addPlay(const ClipSynth& s, std::vector<double>& mix) {
     double x = s.waveform == Waveform::Noise ? noise.next() : wave(s.waveform, phase);
     if (filtered) {
       // One-pole stages: y += a (x - y), a from the cut-off frequency at this point of the sweep.
-      double hz = lp0 == lp1 ? lp0 : lp0 * std::pow(lp1 / lp0, along);
-      double a = 1.0 - std::exp(-kTwoPi * hz / rate);
+      double hz = swept ? lp0 * std::pow(lp1 / lp0, along) : lp0;
+      double a = swept ? coefficient(hz) : heldA;
       for (int k = 0; k < poles; ++k) x = stage[k] += a * (x - stage[k]);
-      x *= noiseGain(hz);
+      x *= swept ? noiseGain(hz) : heldGain;
     }
     mix[start + i] += x * envelope(s, t, length) * volume;
-    double hz = count > 1 ? f0 * std::pow(f1 / f0, along) : f0;
+    double hz = count > 1 && f0 != f1 ? f0 * std::pow(f1 / f0, along) : f0;
     phase += hz / rate;
     phase -= std::floor(phase);
   }
