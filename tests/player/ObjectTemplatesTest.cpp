@@ -204,5 +204,21 @@ TEST_F(ObjectTemplates, EachBreakEffectIsAShortOneShot) {
   EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
 }
 
+TEST_F(ObjectTemplates, TheParticleManagerPlaysEachKindsOwnBreak) {
+  engine::TemplateRef t = engine::Resources::global().loadTemplate("Effects/Particle Manager");
+  ASSERT_TRUE(t && t->root());
+  auto* manager = t->root()->getComponent<effects::ParticleManager>();
+  ASSERT_NE(manager, nullptr);
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    auto entry = std::find_if(manager->particleClasses.begin(), manager->particleClasses.end(),
+                              [&](const auto& c) { return c.particleType == k.type; });
+    ASSERT_NE(entry, manager->particleClasses.end());
+    ASSERT_EQ(entry->particleSystems.size(), 1u);
+    ASSERT_NE(entry->particleSystems[0], nullptr);
+    EXPECT_EQ(entry->particleSystems[0]->object().name(), std::string("Break ") + k.name);
+  }
+}
+
 }  // namespace
 }  // namespace player
