@@ -110,7 +110,9 @@ TEST_F(PlayerScenario, CarryAnObjectOntoTheRoadWatchACarBreakItThenStandInTheLan
   EXPECT_EQ(dropped["pos"][1], 0.0);
   EXPECT_NEAR(dropped["pos"][2].get<float>(), laneZ, 0.4f);
 
-  // Off the road, and wait for the traffic.
+  // Off the road, and wait for the traffic. A moment's pause first, as a finger takes: a character
+  // still walking when the volume of the object it has just put down meets it takes it again.
+  runSeconds(0.2);
   ASSERT_TRUE(walkTo({at().x, laneZ - 5}, 0.3f));
   ASSERT_TRUE(runUntil([&] { return object->isBroken; }, 15)) << "a car ran into it";
   const auto broken = events("object_broken").back();
