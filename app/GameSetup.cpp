@@ -13,6 +13,7 @@
 #include "level/RegisterTypes.h"
 #include "player/RegisterTypes.h"
 #include "traffic/RegisterTypes.h"
+#include "tutorial/RegisterTypes.h"
 
 namespace app {
 
@@ -30,6 +31,7 @@ void registerAllTypes() {
   effects::registerTypes();
   traffic::registerTypes();
   player::registerTypes();
+  tutorial::registerTypes();
 }
 
 std::string defaultAssetsDir() { return PILEUP_ASSETS_DIR; }

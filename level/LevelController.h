@@ -13,7 +13,8 @@ class LevelController : public engine::Component {
   float neededCrashPoint = 0;  // must be above 0
   float curCrashPoint = 0;
 
-  // Ends the level as won; only the first call in a level acts.
+  // Ends the level as won: stops and turns the character, cheers, moves the camera to its end view
+  // and ends the game state. Only the first call in a level acts.
   void CallEndGame();
 
   static void describe(engine::Fields<LevelController>& f) {

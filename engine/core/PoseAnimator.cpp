@@ -33,7 +33,15 @@ std::span<const PoseLayer> PoseAnimator::layers() const {
   return poses->layers;
 }
 
+void PoseAnimator::onEnabled() {
+  if (!ready_ && poses) setUp();
+}
+
 void PoseAnimator::onFirstFrame() {
+  if (!ready_) setUp();
+}
+
+void PoseAnimator::setUp() {
   animator_ = object().getComponent<Animator>();
   const std::span<const PoseLayer> layers = this->layers();
   if (!poses) log::warning("PoseAnimator: no poses on " + object().name(), &object());

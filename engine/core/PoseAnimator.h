@@ -27,8 +27,13 @@ class PoseAnimator : public Component {
 
   static void describe(Fields<PoseAnimator>& f) { f("poses", &PoseAnimator::poses); }
 
+ protected:
+  // An object switched on shows its pose at once, not its rest pose until its first frame.
+  void onEnabled() override;
+
  private:
   void onFirstFrame() override;
+  void setUp();
   void onLateFrame() override;
 
   // One animated property of one target.

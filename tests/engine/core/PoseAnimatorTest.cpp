@@ -61,6 +61,7 @@ class PoseAnimatorTest : public ::testing::Test {
 };
 
 TEST_F(PoseAnimatorTest, TheFirstStateThatHoldsPlaysAtTheRateItsParameterGives) {
+  EXPECT_NEAR(pose->localPosition().y, 1.1f, 1e-5f) << "posed when switched on, before its first frame is drawn";
   run(0.2f);
   EXPECT_EQ(poses->currentState(0), 2) << "no condition holds but the default's";
   EXPECT_NEAR(pose->localPosition().y, 1.1f, 1e-5f) << "offsets add to the rest pose";
