@@ -33,7 +33,7 @@ void savePreferences() {
   const std::filesystem::path file = std::filesystem::path(persistentDataPath()) / kPreferencesFileName;
   std::string error;
   if (!writePreferencesFile(file, g_preferences, error))
-    engine::log::error("SA: the sound and vibration switches were not saved: " + error);
+    engine::log::error("SA: the player's preferences were not saved: " + error);
 }
 }  // namespace
 
@@ -101,6 +101,15 @@ void setVibrationOn(bool on) {
   if (g_preferences.vibrationOn == on) return;
   g_preferences.vibrationOn = on;
   engine::trace("preference", [&] { return engine::TraceFields{{"vibration", on}}; });
+  savePreferences();
+}
+
+int chosenLook() { return g_preferences.look; }
+
+void setChosenLook(int look) {
+  if (look < 0 || g_preferences.look == look) return;
+  g_preferences.look = look;
+  engine::trace("preference", [&] { return engine::TraceFields{{"look", look}}; });
   savePreferences();
 }
 

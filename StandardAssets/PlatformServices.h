@@ -19,13 +19,17 @@ int targetFrameRate();
 // Plays nothing while the player has switched vibration off.
 void playPlatformHaptic(HapticTypes type);
 
-// The player's switches, remembered in "preferences.json" in the data folder (not in the save
+// The player's switches and chosen look, remembered in "preferences.json" in the data folder (not in the save
 // record). Read once at boot; each change is written at once. Sound off mutes the audio device.
 void loadPreferences();
 bool soundOn();
 void setSoundOn(bool on);
 bool vibrationOn();
 void setVibrationOn(bool on);
+// The character's look the player chose in the settings (an index the game gives meaning to), -1
+// until one is chosen; remembered in the same file.
+int chosenLook();
+void setChosenLook(int look);
 // Back to the defaults without touching the file (tests and tools that boot more than once).
 void resetPreferences();
 

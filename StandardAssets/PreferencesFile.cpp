@@ -10,7 +10,7 @@
 namespace StandardAssets {
 namespace {
 
-// Two switches fit in a few dozen bytes; anything far larger is not ours.
+// Two switches and a look fit in a few dozen bytes; anything far larger is not ours.
 constexpr std::size_t kMaxBytes = 4096;
 
 void readSwitch(const nlohmann::json& doc, const char* key, bool& out, std::string& error) {
@@ -21,6 +21,17 @@ void readSwitch(const nlohmann::json& doc, const char* key, bool& out, std::stri
   }
   if (!error.empty()) error += "; ";
   error += std::string("\"") + key + "\" is not true or false";
+}
+
+void readLook(const nlohmann::json& doc, int& out, std::string& error) {
+  if (!doc.contains("look")) return;
+  const nlohmann::json& v = doc["look"];
+  if (v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 1000) {
+    out = static_cast<int>(v.get<std::int64_t>());
+    return;
+  }
+  if (!error.empty()) error += "; ";
+  error += "\"look\" is not a whole number from 0 to 1000";
 }
 
 }  // namespace
@@ -39,11 +50,13 @@ PreferencesRead readPreferencesFile(const std::filesystem::path& file) {
   }
   readSwitch(doc, "sound", result.preferences.soundOn, result.error);
   readSwitch(doc, "vibration", result.preferences.vibrationOn, result.error);
+  readLook(doc, result.preferences.look, result.error);
   return result;
 }
 
 bool writePreferencesFile(const std::filesystem::path& file, const Preferences& preferences, std::string& error) {
-  const nlohmann::ordered_json doc = {{"sound", preferences.soundOn}, {"vibration", preferences.vibrationOn}};
+  nlohmann::ordered_json doc = {{"sound", preferences.soundOn}, {"vibration", preferences.vibrationOn}};
+  if (preferences.look >= 0) doc["look"] = preferences.look;
   const std::string text = doc.dump(2) + "\n";
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   return engine::replaceFileAtomically(file, bytes, error);

@@ -1,6 +1,6 @@
 #pragma once
 // The player's own switches, kept apart from the save record: "preferences.json" in the data folder,
-// {"sound": true, "vibration": true}.
+// {"sound": true, "vibration": true, "look": 1} ("look" only once the player has chosen one).
 #include <filesystem>
 #include <string>
 
@@ -11,6 +11,7 @@ inline constexpr const char* kPreferencesFileName = "preferences.json";
 struct Preferences {
   bool soundOn = true;
   bool vibrationOn = true;
+  int look = -1;  // the character's look chosen in the settings; -1: the scene's own
 };
 
 struct PreferencesRead {

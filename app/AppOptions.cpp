@@ -34,6 +34,7 @@ std::string usageText() {
          "options:\n"
          "  --headless          run without window, GPU or audio, on a synthetic clock\n"
          "  --demo              show the renderer's demo street instead of the game\n"
+         "  --scene NAME        open a scene of its own instead of the game (mover: the joystick mover)\n"
          "  --fps N             frames per second of the synthetic clock (default 60)\n"
          "  --frames N          stop after N frames\n"
          "  --seconds S         stop after S seconds\n"
@@ -113,7 +114,7 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
         return std::nullopt;
       }
     } else if (arg == "--input" || arg == "--trace" || arg == "--data-dir" || arg == "--assets" ||
-               arg == "--screenshot" || arg == "--safe-area") {
+               arg == "--screenshot" || arg == "--safe-area" || arg == "--scene") {
       const char* v = value("a value");
       if (!v) return std::nullopt;
       if (arg == "--input") o.inputFile = v;
@@ -121,6 +122,7 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       else if (arg == "--data-dir") o.dataDir = v;
       else if (arg == "--assets") o.assetsDir = v;
       else if (arg == "--screenshot") o.screenshotFile = v;
+      else if (arg == "--scene") o.scene = v;
       else o.safeArea = v;
     } else if (arg == "--size") {
       const char* v = value("WxH");

@@ -10,6 +10,7 @@ namespace app {
 struct AppOptions {
   bool headless = false;
   bool demo = false;               // open the renderer's demo street instead of the game
+  std::string scene;               // open a scene of its own from assets/scenes instead of the game
   int fps = 60;
   std::optional<long> frames;      // stop after this many frames
   std::optional<double> seconds;   // or after this much game time

@@ -1,5 +1,9 @@
 #include "app/GameSetup.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include "StandardAssets/RegisterTypes.h"
 #include "effects/RegisterTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -41,6 +45,18 @@ void addGameScenes(engine::Engine& engine, const std::string& assetsDir) {
   const std::pair<int, const char*> scenes[] = {{0, "Boot"}, {1, "Game"}};
   // A missing or broken scene file fails its load with an error naming the file.
   for (auto [index, name] : scenes) engine.addScene(index, name, engine::sceneFromFile(assetsDir + "/scenes/" + name + ".json"));
+}
+
+std::string findSceneFile(const std::string& assetsDir, const std::string& name) {
+  auto lower = [](std::string t) {
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return t;
+  };
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(assetsDir + "/scenes", ec))
+    if (entry.path().extension() == ".json" && lower(entry.path().stem().string()) == lower(name))
+      return entry.path().string();
+  return {};
 }
 
 }  // namespace app

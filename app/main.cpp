@@ -14,6 +14,7 @@
 #include "StandardAssets/PlatformServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/data/DataFile.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -46,6 +47,14 @@ int main(int argc, char** argv) {
     options->dataDir = dir.string();
   }
   if (options->demo) engine.addScene(0, "Demo", [](engine::Engine& e) { return app::buildDemoScene(e); });
+  if (!options->scene.empty()) {
+    const std::string file = app::findSceneFile(assets, options->scene);
+    if (file.empty()) {
+      std::fprintf(stderr, "pileup: no scene \"%s\" in %s/scenes\n", options->scene.c_str(), assets.c_str());
+      return 2;
+    }
+    engine.addScene(0, options->scene, engine::sceneFromFile(file));
+  }
   StandardAssets::setPersistentDataPath(options->dataDir);
   if (!options->traceFile.empty() && !engine.trace().openFile(options->traceFile)) return 2;
 

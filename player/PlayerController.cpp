@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "StandardAssets/PlatformServices.h"
 #include "StandardAssets/SA.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Engine.h"
@@ -30,6 +31,9 @@ void PlayerController::onFirstFrame() {
   if (!rb) engine::log::error("PlayerController: no RigidBody on " + object().name() + "; the character cannot walk", &object());
   auto look = static_cast<size_t>(playerType);
   anim = look < meshes.size() && meshes[look] ? meshes[look]->getComponent<engine::Animator>() : nullptr;
+  // The look the player chose in the settings, kept beside the sound and vibration switches.
+  if (const int chosen = StandardAssets::chosenLook(); chosen >= 0 && chosen != static_cast<int>(playerType))
+    ChangePlayerMesh(static_cast<PlayerType>(chosen));
   currentHealth = totalHealth;
   if (HealthBarText) HealthBarText->setText("100");
   if (GlobalSettings::scr) {
@@ -65,6 +69,20 @@ void PlayerController::DisableMove() {
 }
 
 void PlayerController::ActivateMove() { canMove = true; }
+
+void PlayerController::ChangePlayerMesh(PlayerType type) {
+  const auto look = static_cast<size_t>(type);
+  if (look >= enumNames(type).size() || look >= meshes.size() || !meshes[look]) {
+    engine::log::error("PlayerController: no look " + std::to_string(look) + " among the meshes; the look stays", &object());
+    return;
+  }
+  playerType = type;
+  for (engine::SceneObject* mesh : meshes)
+    if (mesh) mesh->setActive(false);
+  meshes[look]->setActive(true);
+  anim = meshes[look]->getComponent<engine::Animator>();
+  engine::trace("look", [&] { return engine::TraceFields{{"type", enumNames(type)[look]}}; });
+}
 
 void PlayerController::Move() {
   if (!canMove) return;

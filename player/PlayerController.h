@@ -54,6 +54,8 @@ class PlayerController : public engine::Component {
 
   void DisableMove();
   void ActivateMove();
+  // Shows only the look of `type` and drives its animation controller from then on.
+  void ChangePlayerMesh(PlayerType type);
   // Called from the character's own physics step while a level is played.
   void Move();
 

@@ -134,6 +134,20 @@ TEST_F(Interface, TheSettingsScreenSwitchesSoundAndVibrationAndClosesToTheMenu) 
   EXPECT_FALSE(on("Settings Panel"));
 }
 
+TEST_F(Interface, TheSettingsLookListDressesTheCharacterAndRemembersIt) {
+  bootAndSettle();
+  tap("Interface/Menu Panel/pan_safeArea/Settings/Button");
+  runSeconds(0.5);
+  const std::string look = "Interface/Settings Panel/pan_safeArea/Card/Look Row/Look";
+  EXPECT_EQ("STRONG GUY", need(look + "/Caption").getComponent<engine::ui::Text>()->text());
+  tap(look);
+  tap(look + "/Dropdown List/Item 1");
+  EXPECT_EQ("DUMMY", need(look + "/Caption").getComponent<engine::ui::Text>()->text());
+  EXPECT_FALSE(need("Player/Strong Guy").activeSelf());
+  EXPECT_TRUE(need("Player/Dummy").activeSelf());
+  EXPECT_EQ(1, readPreferencesFile(data / kPreferencesFileName).preferences.look);
+}
+
 TEST_F(Interface, TheDeveloperPanelSetsAndResetsTheSavedLevel) {
   bootAndSettle();
   tap("Interface/Menu Panel/pan_safeArea/Developer/Development Only/Button");

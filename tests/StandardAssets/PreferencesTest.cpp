@@ -1,4 +1,4 @@
-// The player's sound and vibration switches: the file, the audio device, the haptics, the switch.
+// The player's sound and vibration switches and chosen look: the file, the audio device, the haptics, the switch.
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -32,14 +32,17 @@ TEST_F(PreferencesOnDisk, SwitchesAreWrittenOnChangeAndReadAtTheNextBoot) {
 
   setSoundOn(false);
   setVibrationOn(false);
+  EXPECT_EQ(-1, chosenLook()) << "no look until the player chooses one";
+  setChosenLook(1);
   EXPECT_TRUE(audio.muted()) << "sound off mutes the device";
   resetPreferences();
   audio.setMuted(false);
   loadPreferences();
   EXPECT_FALSE(soundOn());
   EXPECT_FALSE(vibrationOn());
+  EXPECT_EQ(1, chosenLook());
   EXPECT_TRUE(audio.muted()) << "applied at boot";
-  EXPECT_EQ(2u, events("preference").size());
+  EXPECT_EQ(3u, events("preference").size());
   EXPECT_FALSE(std::filesystem::exists(data / "save.data")) << "the save record is not involved";
 }
 
@@ -48,11 +51,13 @@ TEST_F(PreferencesOnDisk, ABadFileGivesTheDefaultsWithAWarning) {
     const char* name;
     const char* text;
     bool sound, vibration;
+    int look;
   };
   const Row rows[] = {
-      {"not JSON", "{sound: off", true, true},
-      {"not an object", "[false, false]", true, true},
-      {"a field of the wrong kind", R"({"sound": "no", "vibration": false})", true, false},
+      {"not JSON", "{sound: off", true, true, -1},
+      {"not an object", "[false, false]", true, true, -1},
+      {"a field of the wrong kind", R"({"sound": "no", "vibration": false, "look": 1})", true, false, 1},
+      {"a look that is no index", R"({"sound": false, "look": -3})", false, true, -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -61,6 +66,7 @@ TEST_F(PreferencesOnDisk, ABadFileGivesTheDefaultsWithAWarning) {
     loadPreferences();
     EXPECT_EQ(row.sound, soundOn());
     EXPECT_EQ(row.vibration, vibrationOn());
+    EXPECT_EQ(row.look, chosenLook());
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, kPreferencesFileName));
   }
 }
