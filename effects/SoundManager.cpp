@@ -1,5 +1,7 @@
 #include "effects/SoundManager.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -38,7 +40,11 @@ void SoundManager::CreateAudioScource() {
   audioSource.assign(sounds.size(), nullptr);
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     engine::SceneObject& holder = engine().createObject("Audio Source " + std::to_string(i), &transform());
-    audioSource[i] = &holder.addComponent<engine::AudioSource>();
+    // Earlier plays are never cut off: a pile-up of long explosions needs many voices at once.
+    auto source = std::make_unique<engine::AudioSource>();
+    source->voices = engine::AudioSource::kMaxVoices;
+    audioSource[i] = source.get();
+    holder.addComponent(std::move(source));
   }
 }
 

@@ -63,6 +63,19 @@ TEST_F(SoundManagerTest, DifferentKindsPlayInOneFrameEachOnItsOwnSource) {
   EXPECT_FLOAT_EQ(world.device.plays().recent().back().volume, 0.5f);
 }
 
+TEST_F(SoundManagerTest, LongPlaysOverlapWithoutCuttingEachOtherOff) {
+  std::unique_ptr<engine::AudioClip> longBoom = clipOfSeconds("long boom", 2.0f);
+  manager->sounds[1].audioClip = {longBoom.get()};
+  for (int i = 0; i < 8; ++i) {
+    SoundManager::PlaySound(Type::gasExplosion);
+    world.runSeconds(0.1);
+  }
+  std::vector<engine::AudioSource*> sources;
+  manager->object().getComponentsInChildren(sources);
+  ASSERT_EQ(sources.size(), 2u);
+  EXPECT_EQ(sources[1]->playingCount(), 8) << "a pile-up of explosions all ring out";
+}
+
 TEST_F(SoundManagerTest, StoppedGameTimeKeepsAShutGateShut) {
   SoundManager::PlaySound(Type::carCrash);
   world.engine.time().timeScale = 0;
