@@ -279,17 +279,15 @@ std::string formatError(const std::string& file, const LoadFailure& f) {
 }  // namespace
 
 DataResult parseJsonText(const std::string& text, const std::string& name, Json& out) {
-  // Exceptions off for speed on the good path; every failure (a syntax fault, a number too large
-  // for a double) then comes back as a discarded value.
-  out = Json::parse(text, nullptr, false, true);
-  if (!out.is_discarded()) return {};
+  // Every failure (a syntax fault, a number too large for a double) is an exception here, with the
+  // position of the fault; a good file throws nothing.
   try {
-    // Parse again with exceptions for the position of the fault.
-    Json again = Json::parse(text, nullptr, true, true);
+    out = Json::parse(text, nullptr, true, true);
   } catch (const Json::exception& e) {
+    out = Json();
     return {name + ": not valid JSON: " + e.what()};
   }
-  return {name + ": not valid JSON"};
+  return {};
 }
 
 DataResult parseJsonFile(const std::string& path, Json& out) {
