@@ -1,12 +1,16 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Fields.h"
 
 namespace app {
 namespace {
@@ -23,10 +27,15 @@ std::optional<engine::Key> keyByName(const std::string& name) {
   return std::nullopt;
 }
 
-bool readPair(const nlohmann::json& v, glm::vec2& out) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-  out = {v[0].get<float>(), v[1].get<float>()};
+// A number that fits a float: 1e300 would become infinity, and a stick of infinities a NaN.
+bool readFloat(const nlohmann::json& v, float& out) {
+  if (!v.is_number() || !(std::abs(v.get<double>()) <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(v.get<double>());
   return true;
+}
+
+bool readPair(const nlohmann::json& v, glm::vec2& out) {
+  return v.is_array() && v.size() == 2 && readFloat(v[0], out.x) && readFloat(v[1], out.y);
 }
 
 }  // namespace
@@ -84,7 +93,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     } else if (j.contains("key")) {
       e.kind = InputEvent::Kind::Key;
       auto k = j["key"].is_string() ? keyByName(j["key"].get<std::string>()) : std::nullopt;
-      if (!k) return fail("unknown key " + j["key"].dump());
+      if (!k) return fail("unknown key " + engine::describeJson(j["key"]));
       e.key = *k;
     } else {
       return fail("needs one of \"stick\", \"release\", \"tap\", \"key\"");

@@ -1,5 +1,6 @@
 #include "engine/data/DataFile.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -278,7 +279,36 @@ std::string formatError(const std::string& file, const LoadFailure& f) {
 
 }  // namespace
 
+namespace {
+// The deepest nesting of lists and objects in a JSON text (strings and comments skipped), so that
+// no reader, printer or copy of the parsed value recurses without bound.
+int jsonDepth(const std::string& text, int stopAt) {
+  int depth = 0, deepest = 0;
+  for (size_t i = 0; i < text.size() && deepest <= stopAt; ++i) {
+    char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+}  // namespace
+
 DataResult parseJsonText(const std::string& text, const std::string& name, Json& out) {
+  if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    out = Json();
+    return {name + ": values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+  }
   // Every failure (a syntax fault, a number too large for a double) is an exception here, with the
   // position of the fault; a good file throws nothing.
   try {

@@ -18,7 +18,8 @@
 //   levels) and set their fields the same way; they may nest, each path under the one above, and may
 //   give the found object an "id" for references elsewhere in the file;
 // - a type or a path that the template does not have is an error.
-// Nesting deeper than kMaxDataDepth levels is refused.
+// Objects nested deeper than kMaxDataDepth levels are refused, and so is a text whose lists and
+// objects nest deeper than kMaxJsonDepth.
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@ namespace engine {
 class Engine;
 
 inline constexpr int kMaxDataDepth = 256;
+inline constexpr int kMaxJsonDepth = 2 * kMaxDataDepth + 16;  // room for the deepest objects' lists
 
 struct DataResult {
   std::string error;  // empty on success

@@ -33,8 +33,12 @@ TEST(InputScript, EventsApplyOnTheirFrameAndTapsLastOneFrame) {
 }
 
 TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, const char*> cases[] = {
       {"{\"frame\": 1, \"stick\": [1]}", "1: \"stick\" takes [x, y]"},
+      {"{\"frame\": 1, \"stick\": [1e300, 0]}", "1: \"stick\" takes [x, y]"},
+      {"{\"frame\": 1, \"tap\": [0, -1e39]}", "1: \"tap\" takes [x, y]"},
+      {"{\"frame\": 1, \"stick\": [1e400, 0]}", "1: not a JSON object"},
+      {"{\"frame\": 1, \"key\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "1: unknown key [[[[...]]]]"},
       {"\n{\"frame\": 0, \"release\": true}", "2: needs \"frame\""},
       {"{\"frame\": 1, \"key\": \"hyper\"}", "1: unknown key"},
       {"{\"frame\": 1}", "1: needs one of"},

@@ -87,12 +87,23 @@ TEST(BadDataFiles, EachGivesOneClearErrorAndLoadsNothing) {
       {"MoodLow", R"({"type": "Preset", "mood": -1})", "field mood: no value -1 (0 to 1)"},
       {"Self", R"({"type": "Preset", "parent": "Self"})", "Self.json: refers to itself"},
       {"LoopA", R"({"type": "Preset", "parent": "LoopB"})", "LoopA.json: refers to itself"},
-      {"DeepChildren", R"({"objects": [)" + repeat(R"({"children": [)", 15000) + repeat("]}", 15000) + "]}",
+      {"DeepChildren", R"({"objects": [)" + repeat(R"({"children": [)", 260) + repeat("]}", 260) + "]}",
        "objects nested deeper than 256 levels"},
+      {"DeeperChildren", R"({"objects": [)" + repeat(R"({"children": [)", 15000) + repeat("]}", 15000) + "]}",
+       "DeeperChildren.json: values nested deeper than 528 levels"},
+      {"DeepValue", R"({"objects": [{"name": "A", "components": [{"type": "Knob", "speed": {"a": )" + repeat("[", 600) +
+           repeat("]", 600) + "}}]}]}",
+       "DeepValue.json: values nested deeper than 528 levels"},
+      {"DeepString", R"({"type": "Preset", "fadeTime": ")" + repeat("[", 2000) + R"("})",
+       "field fadeTime: expected a number, got \"[[[["},
       {"DeepField",
+       R"({"objects": [{"name": "A", "components": [{"type": "Knob", "speed": )" + repeat("[", 500) +
+           repeat("]", 500) + "}]}]}",
+       "DeepField.json: objects[0] (A): components[0] Knob: field speed: expected a number, got [[[[...]]]]"},
+      {"DeeperField",
        R"({"objects": [{"name": "A", "components": [{"type": "Knob", "speed": )" + repeat("[", 100000) +
            repeat("]", 100000) + "}]}]}",
-       "DeepField.json: objects[0] (A): components[0] Knob: field speed: expected a number, got [[[[...]]]]"},
+       "DeeperField.json: values nested deeper than 528 levels"},
       {"Folder", "", "Folder.json is not a regular file"},
       {"Fifo", "", "Fifo.json is not a regular file"},
   };
