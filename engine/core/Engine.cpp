@@ -10,6 +10,7 @@ Engine::Engine() {
   g_current = this;
   objects_.reserve(1024);
   components_.reserve(4096);
+  newcomers_.reserve(1024);
   sequences_.reserve(256);
   invokes_.reserve(64);
 }

@@ -193,6 +193,7 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;
+  std::vector<Component*> newcomers_;  // not started yet, in creation order
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   bool anyDestroyed_ = false;

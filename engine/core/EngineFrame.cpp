@@ -48,12 +48,20 @@ void Engine::frame(float realDeltaSeconds) {
 }
 
 void Engine::runFirstFrames() {
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ || c->createdFrame_ >= time_.frameCount || !c->isActiveAndEnabled()) continue;
+  // Only the components that have not started, in creation order; those that start leave the list.
+  // Components created by these callbacks join its end and wait for the next frame.
+  size_t kept = 0;
+  for (size_t i = 0; i < newcomers_.size(); ++i) {
+    Component* c = newcomers_[i];
+    if (c->started_ || c->destroyed_) continue;
+    if (c->createdFrame_ >= time_.frameCount || !c->isActiveAndEnabled()) {
+      newcomers_[kept++] = c;
+      continue;
+    }
     c->started_ = true;
     if (!(c->skip_ & Component::kSkipFirstFrame)) c->onFirstFrame();
   }
+  newcomers_.resize(kept);
 }
 
 void Engine::runPhysicsSteps() {

@@ -38,6 +38,7 @@ void Engine::onRootChanged(SceneObject& o, bool isRoot) {
 void Engine::registerComponent(Component& c) {
   c.createdFrame_ = time_.frameCount;
   components_.push_back(&c);
+  newcomers_.push_back(&c);
 }
 
 SceneObject* Engine::instantiate(const Template& tmpl, Transform* parent) {
@@ -153,6 +154,7 @@ void Engine::eraseDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(newcomers_, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });

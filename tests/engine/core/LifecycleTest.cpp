@@ -66,6 +66,35 @@ TEST(Lifecycle, ComponentCreatedDuringAFrameStartsOnTheNext) {
   EXPECT_EQ(log, (Log{"first L", "physics L", "frame L", "late L"}));
 }
 
+// Components that have not started wait, in creation order, until they are active and enabled; one
+// destroyed first never starts.
+TEST(Lifecycle, WaitingComponentsStartInCreationOrderOnceActive) {
+  Log log;  // outlives the world, whose tear-down still reports
+  TestWorld w(50);
+  auto& a = w.engine.createObject("a");
+  auto& b = w.engine.createObject("b");
+  auto& gone = w.engine.createObject("gone");
+  recorderOn(a, "A", log).recordFrames = false;
+  recorderOn(b, "B", log).recordFrames = false;
+  recorderOn(gone, "G", log).recordFrames = false;
+  a.setActive(false);
+  gone.setActive(false);
+  w.runFrame();
+  EXPECT_EQ(log, (Log{"wake A", "enabled A", "wake B", "enabled B", "wake G", "enabled G", "disabled A", "disabled G",
+                      "first B"}));
+  log.clear();
+  w.runFrames(2);
+  EXPECT_TRUE(log.empty());
+  w.engine.destroy(gone);
+  b.getComponent<Recorder>()->setEnabled(false);
+  a.setActive(true);
+  w.runFrame();
+  EXPECT_EQ(log, (Log{"disabled B", "enabled A", "first A", "destroyed G"}));
+  log.clear();
+  w.runFrames(2);
+  EXPECT_TRUE(log.empty()) << "each starts once";
+}
+
 TEST(Lifecycle, DeactivationDisablesChildrenAndReactivationDoesNotWakeAgain) {
   Log log;  // outlives the world, whose tear-down still reports
   TestWorld w;
