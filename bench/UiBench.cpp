@@ -64,6 +64,7 @@ void BM_UiLayoutAndTouch(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLayoutAndTouch);
 
+// The glyph quads of an outlined, shadowed text (rebuilt only when its string or size changes).
 void BM_OutlinedTextGeometry(benchmark::State& state) {
   Interface f;
   Text& t = *f.texts.front();
@@ -78,9 +79,9 @@ void BM_OutlinedTextGeometry(benchmark::State& state) {
   for (auto _ : state) {
     mesh.clear();
     t.populate(mesh, ctx);
-    benchmark::DoNotOptimize(mesh.vertices.data());
+    benchmark::DoNotOptimize(mesh.glyphs.data());
   }
-  state.counters["quads"] = static_cast<double>(mesh.quadCount());
+  state.counters["quads"] = static_cast<double>(mesh.glyphQuadCount());
 }
 BENCHMARK(BM_OutlinedTextGeometry);
 

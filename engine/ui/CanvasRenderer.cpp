@@ -1,121 +1,46 @@
 #include "engine/ui/CanvasRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <string>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiShaders.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 namespace {
 
-// The version line (desktop or ES) comes from GlProgram.
-const char* kVertexShader = R"(
-uniform mat4 uMvp;
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec4 aShape;
-layout(location = 5) in vec4 aFill;
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vLocal;
-flat out vec4 vShape;
-flat out vec4 vFill;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vLocal = aLocal;
-  vShape = aShape;
-  vFill = aFill;
-  gl_Position = uMvp * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-// Rounded rectangles and rings by their signed distance, radial fills by angle; both edges are
-// smoothed over one pixel (fwidth), so shapes stay clean at every scale.
-const char* kFragmentShader = R"(
-precision mediump float;
-uniform sampler2D uTex;
-uniform int uKind;  // 0 untextured, 1 RGBA image (rows from the top), 2 one-channel glyph atlas
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vLocal;
-flat in vec4 vShape;
-flat in vec4 vFill;
-out vec4 fragColor;
-
-float roundedBox(vec2 p, vec2 halfSize, float r) {
-  vec2 q = abs(p) - halfSize + vec2(r);
-  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+template <class Vertex>
+void attrib(GLuint index, GLint count, std::size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
 }
 
-void main() {
-  vec4 c = vColor;
-  if (uKind == 1) c *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
-  else if (uKind == 2) c.a *= texture(uTex, vUv).r;
-  float coverage = 1.0;
-  if (vShape.z > 0.0 || vShape.w > 0.0) {
-    float d = roundedBox(vLocal, vShape.xy, vShape.z);
-    float aa = max(fwidth(d), 1e-4);
-    coverage = clamp(0.5 - d / aa, 0.0, 1.0);
-    if (vShape.w > 0.0) coverage *= clamp(0.5 + (d + vShape.w) / aa, 0.0, 1.0);
-  }
-  if (vFill.x != 0.0) {
-    const float TAU = 6.28318530718;
-    float a = atan(vLocal.y, vLocal.x) - vFill.z;
-    if (vFill.x < 0.0) a = -a;
-    a = mod(a, TAU);
-    float edge = vFill.y * TAU;
-    float px = max(fwidth(a), 1e-4);
-    coverage *= vFill.y >= 1.0 ? 1.0 : clamp((edge - a) / px + 0.5, 0.0, 1.0);
-  }
-  c.a *= coverage;
-  if (c.a <= 0.0) discard;
-  fragColor = c;
+const void* quadOffset(std::uint32_t firstQuad) {
+  return reinterpret_cast<const void*>(static_cast<std::size_t>(firstQuad) * 6 * sizeof(std::uint32_t));
 }
-)";
 
 }  // namespace
 
 CanvasRenderer::~CanvasRenderer() {
-  if (!program_.id()) return;
+  if (!shapes_.id()) return;
+  for (auto& b : canvases_) release(*b);
   for (auto& [image, t] : textures_) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &white_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ebo_);
-  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &indexBuffer_);
 }
 
 bool CanvasRenderer::init() {
   triedInit_ = true;
-  if (!program_.build("interface", epoxy_is_desktop_gl(), kVertexShader, kFragmentShader)) return false;
-
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ebo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  auto attrib = [](GLuint index, GLint count, size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offset));
-  };
-  attrib(0, 2, offsetof(UiVertex, position));
-  attrib(1, 2, offsetof(UiVertex, uv));
-  attrib(2, 4, offsetof(UiVertex, color));
-  attrib(3, 2, offsetof(UiVertex, local));
-  attrib(4, 4, offsetof(UiVertex, shape));
-  attrib(5, 4, offsetof(UiVertex, fill));
-  glBindVertexArray(0);
-
+  const bool desktop = epoxy_is_desktop_gl();
+  if (!shapes_.build("interface", desktop, kShapeVertexShader, kShapeFragmentShader)) return false;
+  if (!text_.build("interface text", desktop, kTextVertexShader, kTextFragmentShader)) return false;
+  glGenBuffers(1, &indexBuffer_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -123,6 +48,90 @@ bool CanvasRenderer::init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   return true;
+}
+
+CanvasRenderer::CanvasBuffers& CanvasRenderer::buffersFor(const Canvas& canvas) {
+  for (auto& b : canvases_)
+    if (b->canvas == &canvas) return *b;
+  auto b = std::make_unique<CanvasBuffers>();
+  b->canvas = &canvas;
+  glGenVertexArrays(1, &b->shapeVao);
+  glGenVertexArrays(1, &b->glyphVao);
+  glGenBuffers(1, &b->shapeVbo);
+  glGenBuffers(1, &b->glyphVbo);
+
+  glBindVertexArray(b->shapeVao);
+  glBindBuffer(GL_ARRAY_BUFFER, b->shapeVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  attrib<UiVertex>(0, 2, offsetof(UiVertex, position));
+  attrib<UiVertex>(1, 2, offsetof(UiVertex, uv));
+  attrib<UiVertex>(2, 4, offsetof(UiVertex, color));
+  attrib<UiVertex>(3, 2, offsetof(UiVertex, local));
+  attrib<UiVertex>(4, 4, offsetof(UiVertex, shape));
+  attrib<UiVertex>(5, 4, offsetof(UiVertex, fill));
+
+  glBindVertexArray(b->glyphVao);
+  glBindBuffer(GL_ARRAY_BUFFER, b->glyphVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  attrib<GlyphVertex>(0, 2, offsetof(GlyphVertex, position));
+  attrib<GlyphVertex>(1, 2, offsetof(GlyphVertex, corner));
+  attrib<GlyphVertex>(2, 2, offsetof(GlyphVertex, uv));
+  attrib<GlyphVertex>(3, 2, offsetof(GlyphVertex, distanceUv));
+  attrib<GlyphVertex>(4, 4, offsetof(GlyphVertex, distanceCell));
+  attrib<GlyphVertex>(5, 2, offsetof(GlyphVertex, lineStart));
+  glBindVertexArray(0);
+  canvases_.push_back(std::move(b));
+  return *canvases_.back();
+}
+
+void CanvasRenderer::release(CanvasBuffers& b) {
+  glDeleteBuffers(1, &b.shapeVbo);
+  glDeleteBuffers(1, &b.glyphVbo);
+  glDeleteVertexArrays(1, &b.shapeVao);
+  glDeleteVertexArrays(1, &b.glyphVao);
+}
+
+void CanvasRenderer::ensureQuadIndices(std::size_t quads) {
+  if (quads <= indexQuads_) return;
+  indexQuads_ = std::max({quads, indexQuads_ * 2, std::size_t{1024}});
+  indexScratch_.clear();
+  indexScratch_.reserve(indexQuads_ * 6);
+  for (std::uint32_t q = 0; q < indexQuads_; ++q)
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indexScratch_.push_back(q * 4 + i);
+  glBindVertexArray(0);  // the binding below must not land in a canvas's vertex array
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(std::uint32_t)),
+               indexScratch_.data(), GL_STATIC_DRAW);
+  stats_.bytesUploaded += indexScratch_.size() * sizeof(std::uint32_t);
+}
+
+void CanvasRenderer::upload(CanvasBuffers& b) {
+  const UiMesh& m = b.geometry.mesh();
+  ensureQuadIndices(std::max(m.quadCount(), m.glyphQuadCount()));
+  auto send = [&](unsigned vbo, std::size_t& capacity, const auto& vertices, const auto& ranges) {
+    using Vertex = typename std::decay_t<decltype(vertices)>::value_type;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (b.geometry.changedWhole()) {
+      if (vertices.empty()) return;
+      std::size_t bytes = vertices.size() * sizeof(Vertex);
+      if (vertices.size() > capacity) {
+        capacity = vertices.size() + vertices.size() / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+      stats_.bytesUploaded += bytes;
+      return;
+    }
+    for (const CanvasGeometry::Range& r : ranges) {
+      std::size_t first = static_cast<std::size_t>(r.firstQuad) * 4, count = static_cast<std::size_t>(r.quadCount) * 4;
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
+                      static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices.data() + first);
+      stats_.bytesUploaded += count * sizeof(Vertex);
+    }
+  };
+  send(b.shapeVbo, b.shapeCapacity, m.vertices, b.geometry.changedShapes());
+  send(b.glyphVbo, b.glyphCapacity, m.glyphs, b.geometry.changedGlyphs());
+  b.geometry.uploaded();
 }
 
 unsigned CanvasRenderer::textureFor(const TextureImage* image) {
@@ -143,39 +152,107 @@ unsigned CanvasRenderer::textureFor(const TextureImage* image) {
   return t.id;
 }
 
+void CanvasRenderer::drawShapes(CanvasBuffers& b, const UiDrawCommand& run, const glm::mat4& mvp) {
+  shapes_.use();
+  shapes_.set("uMvp", mvp);
+  shapes_.set("uTex", 0);
+  shapes_.set("uKind", run.kind == TextureKind::Rgba ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textureFor(run.texture));
+  glBindVertexArray(b.shapeVao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT, quadOffset(run.firstQuad));
+  ++stats_.drawCalls;
+}
+
+void CanvasRenderer::drawText(CanvasBuffers& b, const UiDrawCommand& cmd, const glm::mat4& mvp, float pixelsPerUnit) {
+  static_cast<const Text*>(cmd.owner)->drawStyle(style_);
+  const TextDrawStyle& s = style_;
+  if (!s.coverage) return;
+  // Layers bottom up, as the effects apply in component order.
+  int layers[3], count = 0;
+  if (s.outlineFirst) {
+    if (s.shadow) layers[count++] = 1;
+    if (s.outline) layers[count++] = 0;
+  } else {
+    if (s.outline) layers[count++] = 0;
+    if (s.shadow) layers[count++] = 1;
+  }
+  layers[count++] = 2;
+
+  text_.use();
+  text_.set("uMvp", mvp);
+  glUniformMatrix3fv(text_.location("uToCanvas"), 1, GL_FALSE, glm::value_ptr(s.toCanvas));
+  text_.set("uPixelsPerUnit", pixelsPerUnit);
+  text_.set("uSnap", s.snap ? 1 : 0);
+  glUniform1iv(text_.location("uLayers"), 3, layers);
+  const glm::vec2 outlineWidth = s.outline ? s.outlineWidth : glm::vec2(0.0f);
+  const glm::vec2 shadowOffset = s.shadow ? s.shadowOffset : glm::vec2(0.0f);
+  text_.set("uOutlineWidth", outlineWidth);
+  text_.set("uShadowOffset", shadowOffset);
+  text_.set("uOutlineFirst", s.outlineFirst ? 1 : 0);
+  const float scale = std::max(glm::length(glm::vec2(s.toCanvas[0])), 1e-6f);
+  text_.set("uAaUnits", 1.0f / (pixelsPerUnit * scale));
+  text_.set("uCoverageUvPerUnit", s.coverageUvPerUnit);
+  text_.set("uDistanceUvPerUnit", s.distanceUvPerUnit);
+  glUniform4fv(text_.location("uColor"), 1, glm::value_ptr(s.color));
+  glUniform4fv(text_.location("uShadowColor"), 1, glm::value_ptr(s.shadowColor));
+  text_.set("uOutlineRgb", glm::vec3(s.outlineColor));
+  text_.set("uOutlineAlpha", s.outlineAlpha);
+  text_.set("uOutlineOfShadowAlpha", s.shadow ? s.outlineOfShadowAlpha : 0.0f);
+  text_.set("uShadowOfOutlineAlpha", s.outline ? s.shadowOfOutlineAlpha : 0.0f);
+  text_.set("uOutlineTexels", outlineWidth * s.distanceTexelsPerUnit);
+  text_.set("uShadowDistanceUv", shadowOffset * s.distanceUvPerUnit);
+  const glm::vec2 atlas = s.distance ? glm::vec2(s.distance->width, s.distance->height) : glm::vec2(1.0f);
+  text_.set("uDistanceTexel", 1.0f / atlas);
+  text_.set("uDistanceDecode", glm::vec2(s.distancePadding, s.distanceRange));
+  text_.set("uCoverage", 0);
+  text_.set("uDistance", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, textureFor(s.distance));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textureFor(s.coverage));
+  glBindVertexArray(b.glyphVao);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(cmd.quadCount * 6), GL_UNSIGNED_INT,
+                          quadOffset(cmd.firstQuad), count);
+  ++stats_.drawCalls;
+}
+
 void CanvasRenderer::drawCanvas(Canvas& canvas, const glm::mat4& mvp, float pixelsPerUnit) {
-  mesh_.clear();
-  BuildContext ctx{pixelsPerUnit};
-  for (Graphic* g : canvas.graphics()) g->populate(mesh_, ctx);
-  if (mesh_.commands.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh_.vertices.size() * sizeof(UiVertex)),
-               mesh_.vertices.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh_.indices.size() * sizeof(std::uint32_t)),
-               mesh_.indices.data(), GL_STREAM_DRAW);
-  program_.set("uMvp", mvp);
-  for (const UiDrawCommand& cmd : mesh_.commands) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textureFor(cmd.texture));
-    program_.set("uKind", static_cast<int>(cmd.kind));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<size_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
+  CanvasBuffers& b = buffersFor(canvas);
+  b.drawn = true;
+  b.geometry.update(canvas.graphics(), BuildContext{pixelsPerUnit});
+  stats_.graphicsRebuilt += b.geometry.rebuiltCount();
+  upload(b);
+  // Shapes in a row with the same texture go in one draw; each text is a draw of its own.
+  const std::vector<UiDrawCommand>& commands = b.geometry.mesh().commands;
+  for (std::size_t i = 0; i < commands.size();) {
+    const UiDrawCommand& cmd = commands[i];
+    if (cmd.kind == TextureKind::Glyphs) {
+      drawText(b, cmd, mvp, pixelsPerUnit);
+      ++i;
+      continue;
+    }
+    UiDrawCommand run = cmd;
+    for (++i; i < commands.size(); ++i) {
+      const UiDrawCommand& next = commands[i];
+      if (next.kind != run.kind || next.texture != run.texture || next.firstQuad != run.firstQuad + run.quadCount) break;
+      run.quadCount += next.quadCount;
+    }
+    drawShapes(b, run, mvp);
   }
 }
 
 void CanvasRenderer::draw(int viewportWidth, int viewportHeight, const glm::mat4& viewProjection) {
   if (!triedInit_ && !init()) return;
-  if (!program_.id()) return;
+  if (!ready()) return;
+  stats_ = {};
   ui_.layout();
   GLboolean depthWasOn = glIsEnabled(GL_DEPTH_TEST);
-  program_.use();
-  program_.set("uTex", 0);
-  glBindVertexArray(vao_);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
+  for (auto& b : canvases_) b->drawn = false;
 
   // World-space canvases sit in the scene: tested against its depth.
   glEnable(GL_DEPTH_TEST);
@@ -193,6 +270,16 @@ void CanvasRenderer::draw(int viewportWidth, int viewportHeight, const glm::mat4
     drawCanvas(*c, ortho, ppu);
   }
   (void)viewportHeight;
+
+  // Canvases gone from the draw order give their buffers back.
+  for (std::size_t i = 0; i < canvases_.size();) {
+    if (canvases_[i]->drawn) {
+      ++i;
+      continue;
+    }
+    release(*canvases_[i]);
+    canvases_.erase(canvases_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 
   glBindVertexArray(0);
   glUseProgram(0);

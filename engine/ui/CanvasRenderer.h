@@ -1,14 +1,20 @@
 #pragma once
 // Draws the canvases with OpenGL 3.3 core (shaders kept GLES 3.0-compatible). It needs only a
 // current GL context: call draw() after the 3D scene, with the viewport size and the camera's
-// view-projection for world-space canvases. GL objects are made on the first draw and freed by the
-// destructor, which must run while the context is current.
+// view-projection for world-space canvases. Each canvas keeps its geometry in its own buffers
+// between frames and uploads only what changed (CanvasGeometry); a still interface uploads nothing.
+// GL objects are made on the first draw and freed by the destructor, which must run while the
+// context is current.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 
 #include "engine/render/GlProgram.h"
+#include "engine/ui/CanvasGeometry.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine::ui {
@@ -23,23 +29,50 @@ class CanvasRenderer {
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-  // Lays out, then draws world-space canvases (depth-tested against the scene, not writing depth)
-  // and the screen overlays in sort order on top. Leaves blending off and depth testing as found.
+  // Lays out (when anything changed), then draws world-space canvases (depth-tested against the
+  // scene, not writing depth) and the screen overlays in sort order on top. Leaves blending off and
+  // depth testing as found.
   void draw(int viewportWidth, int viewportHeight, const glm::mat4& viewProjection);
 
   // False when the shaders could not be built (logged once); draw() then does nothing.
-  bool ready() const { return program_.id() != 0 || !triedInit_; }
+  bool ready() const { return (shapes_.id() != 0 && text_.id() != 0) || !triedInit_; }
+
+  struct FrameStats {
+    int graphicsRebuilt = 0;
+    std::size_t bytesUploaded = 0;  // vertices and indices; textures not counted
+    int drawCalls = 0;
+  };
+  const FrameStats& lastFrameStats() const { return stats_; }
 
  private:
+  // One canvas's buffers and the geometry they hold.
+  struct CanvasBuffers {
+    const Canvas* canvas = nullptr;
+    bool drawn = false;  // by this frame's draw
+    CanvasGeometry geometry;
+    unsigned shapeVao = 0, shapeVbo = 0, glyphVao = 0, glyphVbo = 0;
+    std::size_t shapeCapacity = 0, glyphCapacity = 0;  // vertices the buffers hold
+  };
+
   bool init();
+  CanvasBuffers& buffersFor(const Canvas& canvas);
+  void release(CanvasBuffers& b);
+  void upload(CanvasBuffers& b);
+  void ensureQuadIndices(std::size_t quads);
   void drawCanvas(Canvas& canvas, const glm::mat4& mvp, float pixelsPerUnit);
+  void drawShapes(CanvasBuffers& b, const UiDrawCommand& run, const glm::mat4& mvp);
+  void drawText(CanvasBuffers& b, const UiDrawCommand& cmd, const glm::mat4& mvp, float pixelsPerUnit);
   unsigned textureFor(const TextureImage* image);
 
   UiSystem& ui_;
-  UiMesh mesh_;
   bool triedInit_ = false;
-  GlProgram program_;
-  unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
+  GlProgram shapes_, text_;
+  unsigned indexBuffer_ = 0, white_ = 0;
+  std::size_t indexQuads_ = 0;
+  std::vector<std::unique_ptr<CanvasBuffers>> canvases_;
+  std::vector<std::uint32_t> indexScratch_;
+  TextDrawStyle style_;
+  FrameStats stats_;
   struct Uploaded {
     unsigned id;
     std::uint32_t version;

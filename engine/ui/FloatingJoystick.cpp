@@ -41,6 +41,7 @@ void FloatingJoystick::press(glm::vec2 pointerPixels, const Screen& screen) {
   if (!toLocal(pointerPixels, screen, centre_)) return;
   held_ = true;
   input_ = knob_ = glm::vec2(0.0f);
+  markDirty();
 }
 
 void FloatingJoystick::drag(glm::vec2 pointerPixels, const Screen& screen) {
@@ -50,9 +51,11 @@ void FloatingJoystick::drag(glm::vec2 pointerPixels, const Screen& screen) {
   float len = glm::length(d);
   input_ = len > 1.0f ? d / len : d;
   knob_ = input_ * radius * handleRange;
+  markDirty();
 }
 
 void FloatingJoystick::release() {
+  if (held_) markDirty();
   held_ = false;
   input_ = knob_ = glm::vec2(0.0f);
 }

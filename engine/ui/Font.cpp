@@ -10,20 +10,22 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/DistanceAtlas.h"
 
 namespace engine::ui {
 namespace {
 
 constexpr int kFirstAscii = 32, kAsciiCount = 95;    // ' ' .. '~'
 constexpr int kFirstLatin = 160, kLatinCount = 96;   // nbsp .. 'ÿ'
+static_assert(kAsciiCount + kLatinCount == kAtlasGlyphCount);
+
+}  // namespace
 
 int atlasSlot(char32_t cp) {
   if (cp >= kFirstAscii && cp < kFirstAscii + kAsciiCount) return static_cast<int>(cp) - kFirstAscii;
   if (cp >= kFirstLatin && cp < kFirstLatin + kLatinCount) return kAsciiCount + static_cast<int>(cp) - kFirstLatin;
   return -1;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- FontFace
 
@@ -78,6 +80,13 @@ const FontAtlas& FontFace::atlas(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 4, kMaxAtlasPixels);
   auto& slot = atlases_[pixelSize];
   if (!slot) slot = std::make_unique<FontAtlas>(data_, pixelSize);
+  return *slot;
+}
+
+DistanceAtlas& FontFace::distanceAtlas(float pixelSize) {
+  int em = DistanceAtlas::sizeFor(pixelSize);
+  auto& slot = distanceAtlases_[em];
+  if (!slot) slot = std::make_unique<DistanceAtlas>(*info_, em);
   return *slot;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A TrueType or OpenType font file (through stb_truetype): metrics at any size for layout, and
-// glyph atlases per pixel size for drawing, packed on first use and kept.
+// A TrueType or OpenType font file (through stb_truetype): metrics at any size for layout, glyph
+// atlases per pixel size for drawing, packed on first use and kept, and distance atlases for
+// outlines.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -14,9 +15,15 @@ struct stbtt_fontinfo;
 
 namespace engine::ui {
 
+class DistanceAtlas;
 class FontAtlas;
 
 inline constexpr int kMaxAtlasPixels = 192;
+
+// The glyphs atlases hold: 32–126 then 160–255.
+inline constexpr int kAtlasGlyphCount = 95 + 96;
+// A code point's place among them, -1 for the others.
+int atlasSlot(char32_t cp);
 
 class FontFace {
  public:
@@ -39,6 +46,8 @@ class FontFace {
   // Glyphs 32–126 and 160–255 packed at this pixel size (clamped to 4..kMaxAtlasPixels), made on
   // first use. Larger texts scale the largest atlas up.
   const FontAtlas& atlas(int pixelSize);
+  // Distances to the glyphs' edges for a text drawn at this pixel size (see DistanceAtlas).
+  DistanceAtlas& distanceAtlas(float pixelSize);
 
  private:
   FontFace() = default;
@@ -52,6 +61,7 @@ class FontFace {
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::array<float, 256> latinAdvance_{};  // font units
   std::map<int, std::unique_ptr<FontAtlas>> atlases_;
+  std::map<int, std::unique_ptr<DistanceAtlas>> distanceAtlases_;
 };
 
 // One glyph of an atlas: its quad relative to the pen at the atlas's pixel size, and its texels.

@@ -15,15 +15,15 @@ void Graphic::setColor(const Color& c) {
 
 void Graphic::setPlacement(const UiRect& rect, const glm::mat3& toCanvas, float groupAlpha, bool groupsBlock,
                            Canvas* canvas, long layoutSerial) {
-  bool resized = rect.size() != rect_.size();
-  bool moved = resized || rect != rect_ || toCanvas != toCanvas_ || groupAlpha != groupAlpha_ || canvas != canvas_;
+  bool rectChanged = rect != rect_;
+  bool moved = rectChanged || toCanvas != toCanvas_ || groupAlpha != groupAlpha_ || canvas != canvas_;
   rect_ = rect;
   toCanvas_ = toCanvas;
   groupAlpha_ = groupAlpha;
   groupsBlock_ = groupsBlock;
   canvas_ = canvas;
   layoutSerial_ = layoutSerial;
-  if (moved) placementChanged(resized);
+  if (moved) placementChanged(rectChanged);
   placed();
 }
 

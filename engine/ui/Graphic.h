@@ -69,9 +69,9 @@ class Graphic : public Component {
   void markDirty() { revision_ = nextGeometryRevision(); }
   // The colour changed; texts that take their colour at the draw override this.
   virtual void colorChanged() { markDirty(); }
-  // A layout pass moved it, or changed its group transparency. `resized`: its rectangle's size
-  // changed. Images and shapes are built in canvas units and rebuild.
-  virtual void placementChanged(bool /*resized*/) { markDirty(); }
+  // A layout pass moved it, or changed its group transparency; `rectChanged`: its rectangle (in its
+  // own space) changed too. Images and shapes are built in canvas units and rebuild.
+  virtual void placementChanged(bool /*rectChanged*/) { markDirty(); }
 
   // Adds a quad covering `r` (in this graphic's rectangle space) with shape data; uv spans uvMin..uvMax.
   void addRectQuad(UiMesh& mesh, const UiRect& r, const UiRect& shapeRect, Color c, const QuadShape& shape,

@@ -64,6 +64,7 @@ void InputField::refreshLabels() {
 
 void InputField::beginEdit() {
   focused_ = true;
+  markDirty();
   if (object().engine()) blinkStart_ = engine().time().realTime;
   refreshLabels();
 }
@@ -71,6 +72,7 @@ void InputField::beginEdit() {
 void InputField::endEdit() {
   if (!focused_) return;
   focused_ = false;
+  markDirty();
   refreshLabels();
   onEndEdit.invoke();
 }
@@ -103,6 +105,7 @@ void InputField::onPointerDown(const PointerEvent& e) {
 
 void InputField::processKeys(const Input& input) {
   if (!focused_) return;
+  markDirty();  // the caret blinks and follows its label, which may move
   bool edited = false;
   if (!input.textEntered.empty()) edited |= insert(input.textEntered);
   if (input.keyDown(Key::Backspace) && caret_ > 0) {

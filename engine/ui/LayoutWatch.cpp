@@ -18,8 +18,7 @@ bool anyChanged(const Entries& entries) {
 
 }  // namespace
 
-LayoutWatch::RectValues LayoutWatch::valuesOf(const RectTransform& r) {
-  const Transform& t = r.transform();
+LayoutWatch::RectValues LayoutWatch::valuesOf(const RectTransform& r, const Transform& t) {
   return {r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta, t.localRotation(), t.localScale()};
 }
 
@@ -43,13 +42,18 @@ void LayoutWatch::clear() {
   scalers_.clear();
 }
 
-void LayoutWatch::note(const RectTransform& r) { rects_.push_back({&r, valuesOf(r)}); }
+void LayoutWatch::note(const RectTransform& r) {
+  const Transform& t = r.transform();
+  rects_.push_back({&r, &t, valuesOf(r, t)});
+}
 void LayoutWatch::note(const CanvasGroup& g) { groups_.push_back({&g, valuesOf(g)}); }
 void LayoutWatch::note(const Canvas& c) { canvases_.push_back({&c, valuesOf(c)}); }
 void LayoutWatch::note(const CanvasScaler& s) { scalers_.push_back({&s, valuesOf(s)}); }
 
 bool LayoutWatch::changed() const {
-  return anyChanged(rects_) || anyChanged(groups_) || anyChanged(canvases_) || anyChanged(scalers_);
+  for (const RectEntry& e : rects_)
+    if (!(valuesOf(*e.rect, *e.transform) == e.values)) return true;
+  return anyChanged(groups_) || anyChanged(canvases_) || anyChanged(scalers_);
 }
 
 }  // namespace engine::ui

@@ -54,7 +54,7 @@ class LayoutWatch {
     glm::vec2 reference;
     bool operator==(const ScalerValues&) const = default;
   };
-  static RectValues valuesOf(const RectTransform& r);
+  static RectValues valuesOf(const RectTransform& r, const Transform& t);
   static GroupValues valuesOf(const CanvasGroup& g);
   static CanvasValues valuesOf(const Canvas& c);
   static ScalerValues valuesOf(const CanvasScaler& s);
@@ -65,7 +65,12 @@ class LayoutWatch {
     const T* component;
     V values;
   };
-  std::vector<Entry<RectTransform, RectValues>> rects_;
+  struct RectEntry {
+    const RectTransform* rect;
+    const Transform* transform;  // kept: reaching it through the component costs a call
+    RectValues values;
+  };
+  std::vector<RectEntry> rects_;
   std::vector<Entry<CanvasGroup, GroupValues>> groups_;
   std::vector<Entry<Canvas, CanvasValues>> canvases_;
   std::vector<Entry<CanvasScaler, ScalerValues>> scalers_;

@@ -1,6 +1,10 @@
 #pragma once
 // A text label: string, colour, font by name or path, size, alignment, wrapping and best fit.
-// Outline and Shadow components on the same object draw offset copies beneath it.
+// Outline and Shadow components on the same object draw beneath it (TextEffects.h).
+//
+// Its geometry is one quad a glyph in its own rectangle's space, rebuilt only when the string,
+// font, sizes or rectangle change; where it stands, its colour and its effects reach the shader
+// at every draw (drawStyle), so popups, fades and effect changes rebuild nothing.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +16,28 @@
 namespace engine::ui {
 
 class FontFace;
+
+// What the text shader needs for one draw of a text.
+struct TextDrawStyle {
+  // From the last build: the atlases and how many of their texture units make one text unit.
+  const TextureImage* coverage = nullptr;
+  const TextureImage* distance = nullptr;  // null: built without an outline
+  glm::vec2 coverageUvPerUnit{0.0f}, distanceUvPerUnit{0.0f};
+  float distanceTexelsPerUnit = 0.0f;
+  float distancePadding = 0.0f, distanceRange = 1.0f;  // a texel v is padding − v × range texels
+  // From this frame.
+  glm::mat3 toCanvas{1.0f};
+  bool snap = false;           // baselines on whole pixels: drawn unscaled and unrotated
+  Color color{1.0f};           // with the groups' transparency
+  bool shadow = false, outline = false;
+  bool outlineFirst = false;   // the outline came first, so the shadow is the outlined text's
+  Color shadowColor{0.0f}, outlineColor{0.0f};
+  // Alphas as drawn: the outline round the text, round the shadow (shadow first), and the
+  // shadow of the outline (outline first).
+  float outlineAlpha = 0.0f, outlineOfShadowAlpha = 0.0f, shadowOfOutlineAlpha = 0.0f;
+  glm::vec2 outlineWidth{0.0f};  // text units, each way
+  glm::vec2 shadowOffset{0.0f};  // text units, x right, y up
+};
 
 class Text : public Graphic {
  public:
@@ -49,6 +75,10 @@ class Text : public Graphic {
 
   void placed() override { rebuildLayout(); }
   void populate(UiMesh& mesh, const BuildContext& ctx) override;
+  // How to draw it now, with what the last populate built.
+  void drawStyle(TextDrawStyle& out) const;
+  // An effect on its object was added, removed, switched on or off.
+  void effectsChanged() { markDirty(); }
 
   static void describe(Fields<Text>& f) {
     describeGraphic(f);
@@ -58,7 +88,8 @@ class Text : public Graphic {
   }
 
  protected:
-  void placementChanged(bool resized) override;
+  void placementChanged(bool rectChanged) override;
+  void colorChanged() override {}  // taken at the draw
 
  private:
   template <class T>
@@ -80,7 +111,11 @@ class Text : public Graphic {
   int cachedFontSize_ = -1;
   mutable FontFace* face_ = nullptr;
   mutable std::string faceFor_ = "\x01";
-  std::vector<UiVertex> scratch_;  // glyph quads in the rectangle's space, before effects
+  // What the last populate built with, for drawStyle.
+  const TextureImage* coverage_ = nullptr;
+  const TextureImage* distance_ = nullptr;
+  glm::vec2 coverageUvPerUnit_{0.0f}, distanceUvPerUnit_{0.0f};
+  float distanceTexelsPerUnit_ = 0.0f, distancePadding_ = 0.0f, distanceRange_ = 1.0f;
 };
 
 }  // namespace engine::ui

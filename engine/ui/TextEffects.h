@@ -1,14 +1,13 @@
 #pragma once
-// Effects on a text label, drawn as copies of the label beneath it: a shadow (one copy, offset) and
-// an outline (copies all round). Each is a component on the text's object with its enabled flag,
-// an effect distance (canvas units, x right, y up) and an effect colour; they apply in component
-// order, each copying what is there so far.
-#include <vector>
-
+// Effects on a text label, drawn by the text shader under the label: a shadow (the label moved by
+// the effect distance) and an outline (the label grown by the effect distance all round). Each is a
+// component on the text's object with its enabled flag, an effect distance (canvas units, x right,
+// y up) and an effect colour. They apply in component order, each to what is there so far: a
+// shadow then an outline outlines the shadow too; an outline then a shadow casts the outline's
+// shadow. One of each is drawn; the distance and colour are read at every draw.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/math/Color.h"
-#include "engine/ui/UiMesh.h"
 
 namespace engine::ui {
 
@@ -16,10 +15,9 @@ class Shadow : public Component {
  public:
   glm::vec2 effectDistance{1.0f, -1.0f};
   Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};
-  bool useGraphicAlpha = true;  // the copies fade with the text
+  bool useGraphicAlpha = true;  // the effect fades with the text
 
-  // Adds copies of the vertices beneath them. `pixelsPerUnit` sizes outlines for the screen.
-  virtual void apply(std::vector<UiVertex>& vertices, float pixelsPerUnit) const;
+  virtual bool isOutline() const { return false; }
 
   static void describe(Fields<Shadow>& f) { describeEffect(f); }
   template <class D>
@@ -30,17 +28,19 @@ class Shadow : public Component {
   }
 
  protected:
-  // Appends one offset copy of `source` in the effect colour to `out`.
-  void addCopy(const std::vector<UiVertex>& source, glm::vec2 offset, std::vector<UiVertex>& out) const;
-  mutable std::vector<UiVertex> source_;
+  // Whether a text carries an outline decides what its geometry holds.
+  void onEnabled() override { tellText(); }
+  void onDisabled() override { tellText(); }
+  void onDestroyed() override { tellText(); }
+
+ private:
+  void tellText();
 };
 
 class Outline : public Shadow {
  public:
   Outline() { effectDistance = {1.0f, -1.0f}; }
-  // Copies on an ellipse of the effect distance (8, or more when it spans several pixels so the
-  // edge stays even), plus an inner ring for thick outlines.
-  void apply(std::vector<UiVertex>& vertices, float pixelsPerUnit) const override;
+  bool isOutline() const override { return true; }
 
   static void describe(Fields<Outline>& f) { describeEffect(f); }
 };

@@ -3,13 +3,25 @@
 namespace engine::ui {
 
 void UiMesh::addQuad(const UiVertex (&corners)[4], const TextureImage* texture, TextureKind kind) {
-  auto base = static_cast<std::uint32_t>(vertices.size());
+  auto quad = static_cast<std::uint32_t>(vertices.size() / 4);
   for (const UiVertex& v : corners) vertices.push_back(v);
-  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
-  if (commands.empty() || commands.back().texture != texture || commands.back().kind != kind) {
-    commands.push_back({texture, kind, static_cast<std::uint32_t>(indices.size() - 6), 0});
+  UiDrawCommand* last = commands.empty() ? nullptr : &commands.back();
+  if (last && last->kind == kind && last->texture == texture && last->firstQuad + last->quadCount == quad) {
+    ++last->quadCount;
+    return;
   }
-  commands.back().indexCount += 6;
+  commands.push_back({texture, kind, quad, 1, nullptr});
+}
+
+void UiMesh::addGlyphQuad(const GlyphVertex (&corners)[4], const Graphic& owner) {
+  auto quad = static_cast<std::uint32_t>(glyphs.size() / 4);
+  for (const GlyphVertex& v : corners) glyphs.push_back(v);
+  UiDrawCommand* last = commands.empty() ? nullptr : &commands.back();
+  if (last && last->kind == TextureKind::Glyphs && last->owner == &owner) {
+    ++last->quadCount;
+    return;
+  }
+  commands.push_back({nullptr, TextureKind::Glyphs, quad, 1, &owner});
 }
 
 }  // namespace engine::ui

@@ -1,9 +1,16 @@
-// The GL side: the test canvas drawn offscreen, checked at points whose colour the layout fixes.
-// Skipped where no GL context can be made.
+// The GL side: the test canvas drawn offscreen, checked at points whose colour the layout fixes,
+// and the text shader's outline and shadow measured across a letter's stroke. Skipped where no GL
+// context can be made.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextEffects.h"
 #include "tests/engine/ui/GlContext.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -66,8 +73,152 @@ TEST(CanvasRenderer, DrawsTheTestCanvas) {
   EXPECT_GT(dark, 20);
   EXPECT_GT(yellow, 60);
 
-  // The same frame draws the same pixels.
+  // The same frame draws the same pixels, and rebuilds and uploads nothing.
   gl.clear(0, 0, 0);
   renderer.draw(720, 1280, glm::mat4(1.0f));
   EXPECT_EQ(gl.readPixels(), px);
+  EXPECT_EQ(renderer.lastFrameStats().graphicsRebuilt, 0);
+  EXPECT_EQ(renderer.lastFrameStats().bytesUploaded, 0u);
+  // A colour change sends that image's one quad.
+  scene.button->setColor({0.9f, 0.2f, 0.2f, 1});
+  renderer.draw(720, 1280, glm::mat4(1.0f));
+  EXPECT_EQ(renderer.lastFrameStats().graphicsRebuilt, 1);
+  EXPECT_EQ(renderer.lastFrameStats().bytesUploaded, 4 * sizeof(engine::ui::UiVertex));
+}
+
+namespace {
+
+// A white "I" on grey with a black outline and shadow, drawn on its own small screen.
+struct StrokeScene {
+  static constexpr int kWidth = 400, kHeight = 300;
+  GlContext gl{kWidth, kHeight};
+  UiWorld w{kWidth, kHeight};
+  engine::ui::Text* text = nullptr;
+  engine::ui::CanvasRenderer renderer{w.ui};
+  std::vector<std::uint8_t> px;
+
+  StrokeScene(float outline, glm::vec2 shadow, float scale = 1.0f, glm::vec2 at = {100, 40}) {
+    if (!gl.ok()) return;
+    engine::ui::Canvas& c = w.makeCanvas();
+    c.object().getComponent<engine::ui::CanvasScaler>()->referenceResolution = {kWidth, kHeight};
+    engine::SceneObject& o = w.makeRect(c.object(), "I", at, {200, 220});
+    auto& rt = *o.getComponent<engine::ui::RectTransform>();
+    rt.pivot = {0.5f, 0.5f};  // scaled about its middle
+    rt.anchoredPosition = at + glm::vec2(100, 110);
+    text = &o.addComponent<engine::ui::Text>();
+    text->setText("I");
+    text->setFont("DejaVuSans-Bold");
+    text->setFontSize(160);
+    text->setAlignment(engine::ui::TextAnchor::MiddleCenter);
+    text->setColor({1, 1, 1, 1});
+    if (shadow != glm::vec2(0.0f)) {
+      auto& drop = text->object().addComponent<engine::ui::Shadow>();
+      drop.effectDistance = shadow;
+      drop.effectColor = {0, 0, 0, 1};
+    }
+    if (outline > 0.0f) {
+      auto& ring = text->object().addComponent<engine::ui::Outline>();
+      ring.effectDistance = {outline, outline};
+      ring.effectColor = {0, 0, 0, 1};
+    }
+    text->transform().setLocalScale({scale, scale, 1});
+    w.runFrame();
+    gl.clear(0.5f, 0.5f, 0.5f);
+    renderer.draw(kWidth, kHeight, glm::mat4(1.0f));
+    px = gl.readPixels();
+  }
+  // Grey level at a pixel (rows from the top).
+  float grey(int x, int y) const { return px[static_cast<size_t>((y * kWidth + x) * 4)] / 255.0f; }
+  // Where, going from `from` by `step`, the grey level first crosses `level` (sub-pixel).
+  float crossing(glm::ivec2 from, glm::ivec2 step, float level, bool rising) const {
+    float prev = grey(from.x, from.y);
+    for (glm::ivec2 p = from + step; p.x >= 0 && p.y >= 0 && p.x < kWidth && p.y < kHeight; p += step) {
+      float v = grey(p.x, p.y);
+      if (rising ? (prev < level && v >= level) : (prev > level && v <= level))
+        return glm::dot(glm::vec2(p - step), glm::vec2(glm::abs(step))) +
+               static_cast<float>(step.x + step.y) * (level - prev) / (v - prev);
+      prev = v;
+    }
+    return -1.0f;
+  }
+};
+
+}  // namespace
+
+// Across the stem, the outline runs from the letter's edge (grey 0.5 between black and white) out
+// to where black meets the background (grey 0.25): the outline's width, whatever the size.
+struct OutlineCase {
+  friend void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.width << " x " << c.scale; }
+  float width, scale;
+};
+
+class OutlineDistance : public testing::TestWithParam<OutlineCase> {};
+
+TEST_P(OutlineDistance, TheOutlineReachesItsWidthOnBothSidesOfAStroke) {
+  const OutlineCase& c = GetParam();
+  StrokeScene plain(0.0f, {0, 0}, c.scale);
+  if (!plain.gl.ok()) GTEST_SKIP() << "no GL context: " << plain.gl.error();
+  StrokeScene outlined(c.width, {0, 0}, c.scale);
+  const int row = StrokeScene::kHeight - 150;
+  const int mid = 200;
+  // The letter's own edges, from the plain drawing (white on grey).
+  float left = plain.crossing({mid, row}, {-1, 0}, 0.75f, false);
+  float right = plain.crossing({mid, row}, {1, 0}, 0.75f, false);
+  ASSERT_GT(left, 0.0f);
+  ASSERT_GT(right, left + 10.0f);
+  // The outline's outer edges.
+  float outerLeft = outlined.crossing({0, row}, {1, 0}, 0.25f, false);
+  float outerRight = outlined.crossing({StrokeScene::kWidth - 1, row}, {-1, 0}, 0.25f, false);
+  const float expected = c.width * c.scale;
+  EXPECT_NEAR(left - outerLeft, expected, 0.6f);
+  EXPECT_NEAR(outerRight - right, expected, 0.6f);
+  // The letter itself is where it was, and the outline is solid black.
+  EXPECT_NEAR(outlined.crossing({mid, row}, {-1, 0}, 0.5f, false), left, 0.6f);
+  EXPECT_LT(outlined.grey(static_cast<int>(outerLeft + expected * 0.5f), row), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, OutlineDistance,
+                         testing::Values(OutlineCase{2, 1}, OutlineCase{6, 1}, OutlineCase{12, 1}, OutlineCase{5, 2}),
+                         [](const testing::TestParamInfo<OutlineCase>& p) {
+                           return std::to_string(static_cast<int>(p.param.width)) + "_x" +
+                                  std::to_string(static_cast<int>(p.param.scale));
+                         });
+
+TEST(TextShader, TheShadowOfAnOutlinedTextSitsUnderItsOutline) {
+  StrokeScene plain(0.0f, {0, 0});
+  if (!plain.gl.ok()) GTEST_SKIP() << "no GL context: " << plain.gl.error();
+  StrokeScene both(4.0f, {0, -10});
+  const int col = 200;
+  // Up from below: the shadow's outline ends the width plus the drop below the letter's foot.
+  float foot = plain.crossing({col, StrokeScene::kHeight - 1}, {0, -1}, 0.75f, true);
+  float below = both.crossing({col, StrokeScene::kHeight - 1}, {0, -1}, 0.25f, false);
+  ASSERT_GT(foot, 0.0f);
+  EXPECT_NEAR(below - foot, 14.0f, 0.6f);
+  // Above, only the outline.
+  float head = plain.crossing({col, 0}, {0, 1}, 0.75f, true);
+  float above = both.crossing({col, 0}, {0, 1}, 0.25f, false);
+  EXPECT_NEAR(head - above, 4.0f, 0.6f);
+}
+
+// A text a fraction of a pixel off draws the same pixels, moved by whole pixels. Unsnapped, a third
+// of a pixel would change every edge by a third of its contrast (about 80 levels here); snapped,
+// only the smoothing of outline edges, which takes its width from 2 × 2 pixel blocks, differs a
+// little when the move is by an odd number of pixels.
+TEST(TextShader, BaselinesLandOnWholePixels) {
+  StrokeScene whole(3.0f, {0, -4});
+  if (!whole.gl.ok()) GTEST_SKIP() << "no GL context: " << whole.gl.error();
+  StrokeScene fraction(3.0f, {0, -4}, 1.0f, {100.3f, 40.4f});
+  auto worstDifference = [&](int dx, int dy) {
+    const int w = StrokeScene::kWidth, h = StrokeScene::kHeight;
+    int worst = 0;
+    for (int y = 2; y < h - 2; ++y)
+      for (int x = 2; x < w - 2; ++x)
+        worst = std::max(worst, std::abs(whole.px[static_cast<size_t>((y * w + x) * 4)] -
+                                         fraction.px[static_cast<size_t>(((y + dy) * w + x + dx) * 4)]));
+    return worst;
+  };
+  int best = 255;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) best = std::min(best, worstDifference(dx, dy));
+  EXPECT_LE(best, 24);
 }

@@ -1,4 +1,4 @@
-// Text layout on real fonts: best fit, wrapping, alignment, fonts by name, and the effects' copies.
+// Text layout on real fonts: best fit, wrapping, alignment, fonts by name, and how effects are drawn.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -133,62 +133,90 @@ TEST_F(TextFixture, CachedFontSizeIsTheLayoutsChoice) {
   EXPECT_EQ(t.cachedFontSize(), 30);
 }
 
-TEST_F(TextFixture, EffectsDrawCopiesBeneathTheText) {
+TEST_F(TextFixture, EffectsCostNoGeometryAndApplyInComponentOrder) {
   Text& t = makeText("AB", {300, 100});
   t.setFontSize(36);
   t.setColor({1, 1, 1, 1});
   w.ui.layout();
   UiMesh plain;
   t.populate(plain, {1.0f});
-  ASSERT_EQ(plain.quadCount(), 2u);
+  ASSERT_EQ(plain.glyphQuadCount(), 2u);
+  EXPECT_GT(plain.glyphs[0].distanceCell.x, plain.glyphs[0].distanceCell.z) << "no outline: no distance cells";
 
   auto& shadow = t.object().addComponent<Shadow>();
   shadow.effectDistance = {0, -5};
-  shadow.effectColor = {0, 0, 0, 1};
-  UiMesh withShadow;
-  t.populate(withShadow, {1.0f});
-  ASSERT_EQ(withShadow.quadCount(), 4u);
-  // The copies come first (beneath), offset and in the effect colour; the text last, unchanged.
-  EXPECT_FLOAT_EQ(withShadow.vertices[0].position.y, plain.vertices[0].position.y - 5);
-  EXPECT_EQ(withShadow.vertices[0].color, glm::vec4(0, 0, 0, 1));
-  EXPECT_EQ(withShadow.vertices[8].position, plain.vertices[0].position);
-  EXPECT_EQ(withShadow.vertices[8].color, glm::vec4(1, 1, 1, 1));
-
+  shadow.effectColor = {0, 0, 0, 0.6f};
   auto& outline = t.object().addComponent<Outline>();
-  outline.effectDistance = {1, 1};
+  outline.effectDistance = {3, 3};
+  outline.effectColor = {0.1f, 0.1f, 0.2f, 0.9f};
   UiMesh both;
   t.populate(both, {1.0f});
-  EXPECT_EQ(both.quadCount(), 4u * 8 + 4u);  // eight copies of text and shadow, then those
+  ASSERT_EQ(both.glyphQuadCount(), 2u) << "one quad a glyph, effects or not";
+  EXPECT_LT(both.glyphs[0].distanceCell.x, both.glyphs[0].distanceCell.z) << "an outline needs the distance cells";
+  EXPECT_EQ(both.glyphs[0].position, plain.glyphs[0].position);
+
+  TextDrawStyle s;
+  t.drawStyle(s);
+  EXPECT_TRUE(s.shadow && s.outline);
+  EXPECT_FALSE(s.outlineFirst) << "the shadow came first: the outline goes round it too";
+  EXPECT_EQ(s.shadowOffset, glm::vec2(0, -5));
+  EXPECT_EQ(s.outlineWidth, glm::vec2(3, 3));
+  EXPECT_FLOAT_EQ(s.shadowColor.a, 0.6f);
+  // Outline colours are dense, as the styles were made to look: 0.9 shows nearly opaque.
+  EXPECT_GT(s.outlineAlpha, 0.999f);
+  EXPECT_GT(s.outlineOfShadowAlpha, 0.99f);
+  EXPECT_EQ(s.shadowOfOutlineAlpha, 0.0f);
+
+  // The effects fade with the text; a second outline is not drawn.
+  t.setColor({1, 1, 1, 0.5f});
+  auto& second = t.object().addComponent<Outline>();
+  second.effectDistance = {9, 9};
+  t.drawStyle(s);
+  EXPECT_EQ(s.outlineWidth, glm::vec2(3, 3));
+  EXPECT_NEAR(s.outlineAlpha, 0.5f, 1e-3f);
+  EXPECT_FLOAT_EQ(s.shadowColor.a, 0.3f);
 
   shadow.setEnabled(false);
   outline.setEnabled(false);
-  UiMesh none;
-  t.populate(none, {1.0f});
-  EXPECT_EQ(none.quadCount(), 2u);
+  second.setEnabled(false);
+  t.drawStyle(s);
+  EXPECT_FALSE(s.shadow || s.outline);
 }
 
-TEST_F(TextFixture, ThickOutlinesUseMoreCopiesAndFadeWithTheGroup) {
+TEST_F(TextFixture, AnOutlineFirstCastsTheOutlinesShadow) {
   Text& t = makeText("A", {300, 100});
   t.setFontSize(72);
   auto& outline = t.object().addComponent<Outline>();
   outline.effectDistance = {4, 4};
   outline.effectColor = {0, 0, 0, 1};
-  w.ui.layout();
-  UiMesh m;
-  t.populate(m, {1.5f});  // 6 px: two rings of copies
-  EXPECT_GT(m.quadCount(), 17u);
-  EXPECT_EQ((m.quadCount() - 1) % 2, 0u);
-}
-
-TEST_F(TextFixture, GlyphsLandOnWholePixels) {
-  Text& t = makeText("Hello", {300.3f, 100});
-  t.setFontSize(33);
+  auto& shadow = t.object().addComponent<Shadow>();
+  shadow.effectDistance = {2, -6};
+  shadow.effectColor = {0, 0, 0, 0.5f};
   w.ui.layout();
   UiMesh m;
   t.populate(m, {1.5f});
-  ASSERT_FALSE(m.vertices.empty());
-  // The first glyph's pen (its quad's left edge minus the glyph's own offset) is not checked; the
-  // baseline is: every glyph bottom without descender sits on the same whole pixel row.
-  float y = m.vertices[0].position.y * 1.5f;
-  EXPECT_NEAR(y, std::round(y), 1e-3f);
+  TextDrawStyle s;
+  t.drawStyle(s);
+  EXPECT_TRUE(s.outlineFirst);
+  EXPECT_EQ(s.outlineOfShadowAlpha, 0.0f);
+  EXPECT_GT(s.shadowOfOutlineAlpha, 0.99f);
+  EXPECT_FLOAT_EQ(s.shadowColor.a, 0.5f);
+}
+
+// An outline wider than the distance atlas keeps round each glyph is drawn as wide as it can be,
+// never cut square at the glyph's cell.
+TEST_F(TextFixture, AnOutlineWiderThanTheAtlasHoldsIsCapped) {
+  Text& t = makeText("W", {300, 100});
+  t.setFontSize(72);
+  t.object().addComponent<Outline>().effectDistance = {40, 2};
+  w.ui.layout();
+  UiMesh m;
+  t.populate(m, {1.5f});
+  TextDrawStyle s;
+  t.drawStyle(s);
+  ASSERT_TRUE(s.outline);
+  EXPECT_LT(s.outlineWidth.x, 40.0f);
+  EXPECT_GT(s.outlineWidth.x, 0.15f * 72);
+  EXPECT_LE((s.outlineWidth.x + 1.0f / 1.5f) * s.distanceTexelsPerUnit, s.distancePadding) << "the widest ring and its smoothing fit";
+  EXPECT_EQ(s.outlineWidth.y, 2.0f);
 }
