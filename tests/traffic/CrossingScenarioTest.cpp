@@ -1,7 +1,8 @@
-// The crossing level played by the real game, headless, from an input script that taps PLAY: cars
-// of both roads meet at the crossing and crash; some get back onto their lanes, some break apart
-// and park. Every frame each car of every lane is in exactly one of its lane's lists, and by the
-// end every car that went out has come back to its pool.
+// The crossing level played by the real game, headless, from an input script that taps PLAY, its
+// bar set past the share where the side road's lanes open and its goal out of reach: cars of both
+// roads meet at the crossing and crash; some get back onto their lanes, some break apart and park.
+// Every frame each car of every lane is in exactly one of its lane's lists, and by the end every car
+// that went out has come back to its pool.
 #include <fstream>
 #include <map>
 #include <set>
@@ -17,6 +18,7 @@
 #include "app/SaveTool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "level/LevelController.h"
 #include "tests/engine/data/TempFolder.h"
 #include "traffic/CarController.h"
 #include "traffic/RoadManager.h"
@@ -41,11 +43,20 @@ class PoolCheck : public engine::InputStage {
         if (parked.size() != lane.deactiveCars.size()) ++inBothLists;
         if (!lane.activeCars.empty()) sawCarsOut = true;
       }
+    if (!opened && level::LevelController::scr && StandardAssets::SA::IsGame()) {
+      // A goal out of reach, so the crashes at the crossing do not win the level first.
+      level::LevelController& goal = *level::LevelController::scr;
+      goal.neededCrashPoint = 1e6f;
+      goal.curCrashPoint = goal.neededCrashPoint * kOpenShare;
+      opened = true;
+    }
     ++frames;
     // The level ends here if it has not ended by itself, so that the cars on the road come home.
     if (frames == kEndFrame) StandardAssets::SA::EndGame(false, 0, false, false);
   }
   static constexpr int kEndFrame = 60 * 35;
+  static constexpr float kOpenShare = 0.6f;  // both side-road lanes open from 55 per cent
+  bool opened = false;
   int inBothLists = 0, outButInactive = 0, parkedButActive = 0, frames = 0;
   bool sawCarsOut = false;
 };
