@@ -34,7 +34,9 @@ std::string usageText() {
          "options:\n"
          "  --headless          run without window, GPU or audio, on a synthetic clock\n"
          "  --demo              show the renderer's demo street instead of the game\n"
-         "  --scene NAME        open a scene of its own instead of the game (mover: the joystick mover)\n"
+         "  --level N           start at level N (1 is the first): sets the save record in the data folder\n"
+         "  --scene NAME|INDEX  start in another scene than the boot scene: a build index (1: the game),\n"
+         "                      a build scene (game) or a scene file of assets/scenes by name (mover)\n"
          "  --fps N             frames per second of the synthetic clock (default 60)\n"
          "  --frames N          stop after N frames\n"
          "  --seconds S         stop after S seconds\n"
@@ -85,6 +87,14 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       o.headless = true;
     } else if (arg == "--demo") {
       o.demo = true;
+    } else if (arg == "--level") {
+      const char* v = value("a number");
+      std::int32_t n = 0;
+      if (!v || !parseNumber(v, n) || n < 1) {
+        if (error.empty()) error = "--level takes a level number from 1 to 2147483647";
+        return std::nullopt;
+      }
+      o.level = n;
     } else if (arg == "--fps") {
       const char* v = value("a number");
       if (!v || !parseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {
@@ -117,6 +127,10 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
                arg == "--screenshot" || arg == "--safe-area" || arg == "--scene") {
       const char* v = value("a value");
       if (!v) return std::nullopt;
+      if (arg == "--scene" && *v == '\0') {
+        error = "--scene needs a scene's name or build index";
+        return std::nullopt;
+      }
       if (arg == "--input") o.inputFile = v;
       else if (arg == "--trace") o.traceFile = v;
       else if (arg == "--data-dir") o.dataDir = v;

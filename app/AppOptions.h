@@ -10,7 +10,9 @@ namespace app {
 struct AppOptions {
   bool headless = false;
   bool demo = false;               // open the renderer's demo street instead of the game
-  std::string scene;               // open a scene of its own from assets/scenes instead of the game
+  std::optional<std::int32_t> level;  // start at this level number (1 = the first), via the save record
+  std::string scene;               // the scene to start in: a build index, a build scene or a scene file's name
+  int firstScene = 0;              // the build index the run opens, resolved from `scene` by main
   int fps = 60;
   std::optional<long> frames;      // stop after this many frames
   std::optional<double> seconds;   // or after this much game time

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 
 #include "StandardAssets/RegisterTypes.h"
@@ -20,6 +21,16 @@
 #include "tutorial/RegisterTypes.h"
 
 namespace app {
+namespace {
+
+const std::pair<int, const char*> kBuildScenes[] = {{0, "Boot"}, {1, "Game"}};
+
+std::string lower(std::string t) {
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return t;
+}
+
+}  // namespace
 
 void registerAllTypes() {
   static bool done = false;
@@ -42,21 +53,39 @@ std::string defaultAssetsDir() { return PILEUP_ASSETS_DIR; }
 
 void addGameScenes(engine::Engine& engine, const std::string& assetsDir) {
   engine::Resources::global().setRoot(assetsDir + "/resources");
-  const std::pair<int, const char*> scenes[] = {{0, "Boot"}, {1, "Game"}};
   // A missing or broken scene file fails its load with an error naming the file.
-  for (auto [index, name] : scenes) engine.addScene(index, name, engine::sceneFromFile(assetsDir + "/scenes/" + name + ".json"));
+  for (auto [index, name] : kBuildScenes) engine.addScene(index, name, engine::sceneFromFile(assetsDir + "/scenes/" + name + ".json"));
 }
 
 std::string findSceneFile(const std::string& assetsDir, const std::string& name) {
-  auto lower = [](std::string t) {
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return t;
-  };
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(assetsDir + "/scenes", ec))
     if (entry.path().extension() == ".json" && lower(entry.path().stem().string()) == lower(name))
       return entry.path().string();
   return {};
+}
+
+std::optional<int> addStartScene(engine::Engine& engine, const std::string& assetsDir, const std::string& scene,
+                                 std::string& error) {
+  if (scene.empty()) return 0;
+  int index = 0;
+  auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+  if (ec == std::errc() && end == scene.data() + scene.size()) {
+    if (engine.hasScene(index)) return index;
+    error = "no scene with build index " + scene + " (0 is the boot scene, 1 the game)";
+    return std::nullopt;
+  }
+  for (auto [buildIndex, name] : kBuildScenes)
+    if (lower(scene) == lower(name)) return buildIndex;
+  const std::string file = findSceneFile(assetsDir, scene);
+  if (file.empty()) {
+    error = "no scene \"" + scene + "\": not a build scene (boot, game) nor a file in " + assetsDir + "/scenes";
+    return std::nullopt;
+  }
+  int free = 0;
+  while (engine.hasScene(free)) ++free;
+  engine.addScene(free, scene, engine::sceneFromFile(file));
+  return free;
 }
 
 }  // namespace app

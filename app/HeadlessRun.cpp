@@ -19,8 +19,8 @@ int runHeadless(const AppOptions& options, engine::Engine& engine) {
   else if (options.seconds) frames = static_cast<long>(std::ceil(*options.seconds * options.fps - 1e-9));
 
   auto services = engine::platform::installHeadlessServices(engine, options.dataDir);
-  if (!engine.loadSceneNow(0)) {
-    std::fprintf(stderr, "pileup: the boot scene could not be loaded\n");
+  if (!engine.loadSceneNow(options.firstScene)) {
+    std::fprintf(stderr, "pileup: the first scene could not be loaded\n");
     return 1;
   }
   for (long f = 1; f <= frames; ++f) {

@@ -92,7 +92,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   platform::updateScreen(engine.screen(), window->pixelWidth(), window->pixelHeight(), window->dpiScale(), simulatedSafeArea);
 
   int exitCode = 0;
-  if (!engine.loadSceneNow(0)) {
+  if (!engine.loadSceneNow(options.firstScene)) {
     std::fprintf(stderr, "pileup: the first scene could not be loaded\n");
     exitCode = 1;
   }

@@ -1,6 +1,8 @@
 // pileup: the game in a window, the headless runner, and the save tool.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -14,7 +16,6 @@
 #include "StandardAssets/PlatformServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/data/DataFile.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -47,13 +48,18 @@ int main(int argc, char** argv) {
     options->dataDir = dir.string();
   }
   if (options->demo) engine.addScene(0, "Demo", [](engine::Engine& e) { return app::buildDemoScene(e); });
-  if (!options->scene.empty()) {
-    const std::string file = app::findSceneFile(assets, options->scene);
-    if (file.empty()) {
-      std::fprintf(stderr, "pileup: no scene \"%s\" in %s/scenes\n", options->scene.c_str(), assets.c_str());
-      return 2;
-    }
-    engine.addScene(0, options->scene, engine::sceneFromFile(file));
+  auto firstScene = app::addStartScene(engine, assets, options->scene, error);
+  if (!firstScene) {
+    std::fprintf(stderr, "pileup: %s\n", error.c_str());
+    return 2;
+  }
+  options->firstScene = *firstScene;
+  if (options->level) {
+    // As the developer panel's level field does, but written to the run's save file before the
+    // boot reads it.
+    std::ostringstream quiet;
+    const int code = app::runSaveTool({"save", "set", "level=" + std::to_string(*options->level - 1)}, options->dataDir, quiet, std::cerr);
+    if (code != 0) return code;
   }
   StandardAssets::setPersistentDataPath(options->dataDir);
   if (!options->traceFile.empty() && !engine.trace().openFile(options->traceFile)) return 2;

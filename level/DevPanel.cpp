@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/ui/InputField.h"
+#include "level/LevelController.h"
+#include "StandardAssets/PanelManager.h"
 #include "StandardAssets/SA.h"
 
 namespace level {
@@ -46,5 +48,21 @@ void DevPanel::Call() {
 }
 
 void DevPanel::ResetData() { SA::SaveData = std::make_unique<StandardAssets::SaveData>(); }
+
+void DevPanel::StartPlaying() {
+  using StandardAssets::PanelType;
+  if (StandardAssets::PanelManager::manager) StandardAssets::PanelManager::manager->Activate(PanelType::dev, false);
+  SA::StartGame(true);  // ignored while a game runs
+}
+
+void DevPanel::Win() {
+  StartPlaying();
+  if (LevelController::scr) LevelController::scr->CallEndGame();
+}
+
+void DevPanel::Lose() {
+  StartPlaying();
+  SA::EndGame(false, 1, false, true);
+}
 
 }  // namespace level

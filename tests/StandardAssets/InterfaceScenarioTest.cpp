@@ -167,6 +167,35 @@ TEST_F(Interface, TheDeveloperPanelSetsAndResetsTheSavedLevel) {
   EXPECT_TRUE(on("Menu Panel"));
 }
 
+TEST_F(Interface, TheDeveloperPanelWinsAndLosesTheLevelThroughTheGamesOwnEnding) {
+  bootAndSettle();
+  const std::string card = "Interface/Dev Panel/pan_safeArea/Card/";
+  auto endThrough = [&](const char* button) {
+    tap("Interface/Menu Panel/pan_safeArea/Developer/Development Only/Button");
+    runSeconds(0.5);
+    tap(card + button + "/Button");
+    EXPECT_FALSE(on("Dev Panel")) << button;
+    EXPECT_FALSE(SA::IsGame()) << button << " ended the level it started";
+    runSeconds(1.5);  // the end panel comes a second later, as after a real ending
+  };
+  endThrough("Win");
+  ASSERT_EQ(1u, events("game_started").size());
+  ASSERT_EQ(1u, events("game_ended").size());
+  EXPECT_EQ(true, events("game_ended")[0]["win"]);
+  EXPECT_TRUE(on("Win Panel"));
+  EXPECT_EQ(1, SA::SaveData->level);
+  EXPECT_EQ(1u, events("save_written").size());
+
+  tap("Interface/Win Panel/pan_safeArea/Continue/Button");
+  runSeconds(1.5);
+  ASSERT_EQ(2, events("level_spawned").back()["levelNumber"]);
+  endThrough("Lose");
+  ASSERT_EQ(2u, events("game_ended").size());
+  EXPECT_EQ(false, events("game_ended")[1]["win"]);
+  EXPECT_TRUE(on("Lose Panel"));
+  EXPECT_EQ(1, SA::SaveData->level) << "a loss keeps the level";
+}
+
 TEST_F(Interface, AWonLevelShowsItsCaptionAndNextLoadsTheNextLevel) {
   bootAndSettle();
   tap(kPlay);

@@ -39,3 +39,26 @@ TEST(HeadlessRun, ABootSceneThatCannotBeLoadedEndsTheRunWithAnError) {
     EXPECT_TRUE(engine.trace().events("scene_loaded").empty()) << c.logged;
   }
 }
+
+TEST(HeadlessRun, StartsInTheSceneNamedByIndexBuildNameOrFile) {
+  testing_support::TempFolder assets;
+  std::filesystem::create_directories(assets / "scenes");
+  std::filesystem::create_directories(assets / "resources");
+  std::ofstream(assets / "scenes" / "Extra.json") << R"({"objects": [{"name": "Extra"}]})";
+  engine::Engine engine;
+  app::addGameScenes(engine, assets.path().string());
+  const std::string dir = assets.path().string();
+  std::string error;
+  EXPECT_EQ(app::addStartScene(engine, dir, "", error), 0);
+  EXPECT_EQ(app::addStartScene(engine, dir, "1", error), 1);
+  EXPECT_EQ(app::addStartScene(engine, dir, "boot", error), 0);
+  auto extra = app::addStartScene(engine, dir, "EXTRA", error);
+  ASSERT_EQ(extra, 2) << "a scene file of its own comes after the build scenes";
+  EXPECT_TRUE(engine.loadSceneNow(*extra));
+  EXPECT_NE(engine.findObject("Extra"), nullptr);
+  for (const char* missing : {"5", "-1", "nowhere"}) {
+    error.clear();
+    EXPECT_FALSE(app::addStartScene(engine, dir, missing, error)) << missing;
+    EXPECT_NE(error.find("no scene"), std::string::npos) << error;
+  }
+}

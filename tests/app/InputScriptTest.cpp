@@ -65,7 +65,9 @@ TEST(AppOptions, ParsesTheRunnerFlagsAndRejectsNonsense) {
                                        {"pileup", "--fps", "0"}, {"pileup", "--trace"}, {"pileup", "--bogus"},
                                        {"pileup", "--seconds", "nan"}, {"pileup", "--seconds", "inf"},
                                        {"pileup", "--seconds", "1e300"}, {"pileup", "--seconds", "-0.5"},
-                                       {"pileup", "--seconds", "2s"}}) {
+                                       {"pileup", "--seconds", "2s"}, {"pileup", "--level", "0"},
+                                       {"pileup", "--level", "-3"}, {"pileup", "--level", "2147483648"},
+                                       {"pileup", "--level", "two"}, {"pileup", "--level"}, {"pileup", "--scene", ""}}) {
     error.clear();
     EXPECT_FALSE(app::parseOptions(static_cast<int>(bad.size()), const_cast<char**>(bad.data()), error)) << bad[1];
     EXPECT_FALSE(error.empty());
@@ -74,6 +76,11 @@ TEST(AppOptions, ParsesTheRunnerFlagsAndRejectsNonsense) {
   o = app::parseOptions(3, const_cast<char**>(seconds), error);
   ASSERT_TRUE(o) << error;
   EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+  const char* tester[] = {"pileup", "--level", "3", "--scene", "game"};
+  o = app::parseOptions(5, const_cast<char**>(tester), error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->level, 3);
+  EXPECT_EQ(o->scene, "game");
   const char* save[] = {"pileup", "save", "set", "level=5", "--data-dir", "/tmp/x"};
   o = app::parseOptions(6, const_cast<char**>(save), error);
   ASSERT_TRUE(o);
