@@ -34,6 +34,7 @@ std::string usageText() {
          "options:\n"
          "  --headless          run without window, GPU or audio, on a synthetic clock\n"
          "  --demo              show the renderer's demo street instead of the game\n"
+         "  --autoplay          the bot plays level after level through the joystick and the panels' buttons\n"
          "  --level N           start at level N (1 is the first): sets the save record in the data folder\n"
          "  --scene NAME|INDEX  start in another scene than the boot scene: a build index (1: the game),\n"
          "                      a build scene (game) or a scene file of assets/scenes by name (mover)\n"
@@ -87,6 +88,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       o.headless = true;
     } else if (arg == "--demo") {
       o.demo = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
     } else if (arg == "--level") {
       const char* v = value("a number");
       std::int32_t n = 0;

@@ -10,6 +10,7 @@ namespace app {
 struct AppOptions {
   bool headless = false;
   bool demo = false;               // open the renderer's demo street instead of the game
+  bool autoplay = false;           // the bot plays, through the same input as a person
   std::optional<std::int32_t> level;  // start at this level number (1 = the first), via the save record
   std::string scene;               // the scene to start in: a build index, a build scene or a scene file's name
   int firstScene = 0;              // the build index the run opens, resolved from `scene` by main

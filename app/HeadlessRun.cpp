@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/InputScript.h"
+#include "bot/Autoplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
@@ -23,9 +25,12 @@ int runHeadless(const AppOptions& options, engine::Engine& engine) {
     std::fprintf(stderr, "pileup: the first scene could not be loaded\n");
     return 1;
   }
+  std::optional<bot::Autoplay> autoplay;
+  if (options.autoplay) autoplay.emplace();
   for (long f = 1; f <= frames; ++f) {
     engine.input().beginFrame();
     script.apply(f, engine.input());
+    if (autoplay) autoplay->act(engine);
     engine.frame(step);
     services->afterFrame();
   }

@@ -11,6 +11,7 @@
 
 #include "app/InputScript.h"
 #include "app/UiOverlay.h"
+#include "bot/Autoplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -65,6 +66,8 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   // Scripted input plays over the mouse and keys (screenshots of play, reproducing a report).
   InputScript script;
   if (!script.loadForRun(options.inputFile)) return 2;
+  std::optional<bot::Autoplay> autoplay;  // an attract mode: the bot plays in the window
+  if (options.autoplay) autoplay.emplace();
 
   platform::WindowSettings settings;
   settings.title = "Pileup";
@@ -119,6 +122,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     if (quit) break;
     input.finishFrame(engine.input());
     script.apply(frame, engine.input());
+    if (autoplay) autoplay->act(engine);
     if (resized && window->pixelWidth() > 0 && window->pixelHeight() > 0)  // not while minimised
       renderer->resize(window->pixelWidth(), window->pixelHeight());
     platform::updateScreen(engine.screen(), window->pixelWidth(), window->pixelHeight(), window->dpiScale(), simulatedSafeArea);

@@ -76,9 +76,10 @@ TEST(AppOptions, ParsesTheRunnerFlagsAndRejectsNonsense) {
   o = app::parseOptions(3, const_cast<char**>(seconds), error);
   ASSERT_TRUE(o) << error;
   EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
-  const char* tester[] = {"pileup", "--level", "3", "--scene", "game"};
-  o = app::parseOptions(5, const_cast<char**>(tester), error);
+  const char* tester[] = {"pileup", "--autoplay", "--level", "3", "--scene", "game"};
+  o = app::parseOptions(6, const_cast<char**>(tester), error);
   ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->autoplay);
   EXPECT_EQ(o->level, 3);
   EXPECT_EQ(o->scene, "game");
   const char* save[] = {"pileup", "save", "set", "level=5", "--data-dir", "/tmp/x"};

@@ -1,0 +1,202 @@
+#include "bot/PlayPlan.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "bot/Steering.h"
+
+namespace bot {
+namespace {
+
+constexpr float kTapEvery = 0.8f;     // s between taps on a panel that stays (a fade took the touch)
+constexpr float kAreaRoom = 4.0f;     // m the play area reaches past the level's objects
+constexpr float kDropNear = 0.3f;     // m from the drop point at which the finger lifts
+constexpr float kStandbyNear = 0.6f;  // m from the standby point from which the run may start
+constexpr float kPause = 0.12f;       // s standing after the drop, so the object is not taken again
+constexpr float kTouchedStill = 0.5f;  // s beside an object that is not taken: it was met standing
+constexpr float kDetour = 2.5f;       // m stepped away from such an object before walking in again
+constexpr float kCrashRoom = 4.0f;    // m kept between an object to fetch and a crashed car
+constexpr float kSwitchWorth = 1.5f;  // m nearer another object must be to change the target
+
+bool takeable(const StreetView& view, const ObjectView& o) {
+  if (!o.whole || o.atHand) return false;
+  if (onAnyLane(view.lanes, o.pos, view.character.radius)) return false;  // waiting for a car there
+  for (const CarView& car : view.cars)
+    if (car.crashed && car.appearsIn <= 0 && glm::length(car.pos - o.pos) < kCrashRoom) return false;
+  return true;
+}
+
+}  // namespace
+
+const char* PlayPlan::name(Step step) {
+  switch (step) {
+    case Step::wait: return "wait";
+    case Step::tap: return "tap";
+    case Step::guided: return "guided";
+    case Step::fetch: return "fetch";
+    case Step::standby: return "standby";
+    case Step::run: return "run";
+    case Step::pause: return "pause";
+    case Step::stepAside: return "step_aside";
+  }
+  return "?";
+}
+
+Action PlayPlan::decide(const StreetView& view) {
+  using Kind = PanelView::Kind;
+  const Kind panel = view.panel.kind;
+  if (panel == Kind::menu || panel == Kind::win || panel == Kind::lose) {
+    wasPlaying_ = false;
+    step_ = Step::tap;
+    if (view.panel.button && view.time >= nextTap_) {
+      nextTap_ = view.time + kTapEvery;
+      return {Action::Kind::tap, Ground(0.0f), *view.panel.button};
+    }
+    return {};
+  }
+  if (!view.playing || !view.character.present) {
+    wasPlaying_ = false;
+    step_ = Step::wait;
+    return {};
+  }
+  if (!wasPlaying_) startLevel(view);
+  wasPlaying_ = true;
+  if (view.guidance.arrowShown) return follow(view);
+  if (view.character.carrying) return carry(view);
+  spot_.reset();
+  running_ = false;
+  if (view.time < pauseUntil_) {
+    step_ = Step::pause;
+    return {};
+  }
+  if (restAt_) {
+    step_ = Step::stepAside;
+    Action a = steerTo(view, *restAt_);
+    if (glm::length(view.character.pos - *restAt_) < 0.3f) restAt_.reset();
+    return a;
+  }
+  return fetch(view);
+}
+
+void PlayPlan::startLevel(const StreetView& view) {
+  area_ = PlayArea{};
+  spot_.reset();
+  running_ = false;
+  restAt_.reset();
+  detour_.reset();
+  target_ = nullptr;
+  bool any = false;
+  Ground lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  auto include = [&](Ground p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+    any = true;
+  };
+  for (const ObjectView& o : view.objects)
+    if (o.whole && !o.atHand) include(o.pos);
+  if (!any) return;
+  include(view.character.pos);
+  area_.min = lo - Ground(kAreaRoom);
+  area_.max = hi + Ground(kAreaRoom);
+}
+
+Action PlayPlan::steerTo(const StreetView& view, Ground goal, float near) {
+  const Steer s = steerTowards(view, goal, Berth{}, near);
+  if (s.arrived) return hold(view);
+  return {Action::Kind::steer, s.stick};
+}
+
+Action PlayPlan::hold(const StreetView& view) {
+  // With an object the finger stays down (lifting it would drop the object); without, it lifts.
+  if (view.character.carrying) return {Action::Kind::steer, Ground(0.0f)};
+  return {};
+}
+
+Action PlayPlan::follow(const StreetView& view) {
+  step_ = Step::guided;
+  const GuidanceView& g = view.guidance;
+  const bool dropAsked = view.character.carrying && g.textShown && g.text.find("DROP") != std::string::npos;
+  if (dropAsked) return {};
+  Berth berth;
+  if (g.tutorial) berth.margin = 0.1f;  // the lesson leads up to a standing car
+  const Steer s = steerTowards(view, g.arrowTarget, berth, g.arrowOnObject ? 0.0f : 0.4f);
+  if (s.arrived) return hold(view);
+  return {Action::Kind::steer, s.stick};
+}
+
+Action PlayPlan::carry(const StreetView& view) {
+  const Ground me = view.character.pos;
+  const Berth berth;
+  if (!spot_ || (!running_ && !stillServes(view, *spot_))) {
+    spot_ = chooseDropSpot(view, area_);
+    running_ = false;
+  }
+  if (!spot_) {  // no lane takes cars now: keep clear where the character stands
+    step_ = Step::standby;
+    return steerTo(view, me);
+  }
+  if (running_) {
+    if (glm::length(me - spot_->drop) < kDropNear) {
+      pauseUntil_ = view.time + kPause;
+      restAt_ = spot_->rest;
+      spot_.reset();
+      running_ = false;
+      step_ = Step::pause;
+      return {};  // the finger lifts: the object drops where the character stands
+    }
+    if (dropRunIsClear(view, *spot_, me, berth)) {
+      step_ = Step::run;
+      return {Action::Kind::steer, glm::normalize(spot_->drop - me)};
+    }
+    running_ = false;  // a car came: back out to the standby point
+  }
+  step_ = Step::standby;
+  if (glm::length(me - spot_->standby) < kStandbyNear && dropRunIsClear(view, *spot_, me, berth)) {
+    running_ = true;
+    step_ = Step::run;
+    return {Action::Kind::steer, glm::normalize(spot_->drop - me)};
+  }
+  return steerTo(view, spot_->standby, 0.15f);
+}
+
+Action PlayPlan::fetch(const StreetView& view) {
+  step_ = Step::fetch;
+  const Ground me = view.character.pos;
+  if (detour_) {
+    if (glm::length(me - *detour_) > 0.3f) return steerTo(view, *detour_);
+    detour_.reset();
+  }
+  const ObjectView* best = nullptr;
+  const ObjectView* current = nullptr;
+  for (const ObjectView& o : view.objects) {
+    if (!takeable(view, o)) continue;
+    if (o.object == target_) current = &o;
+    if (!best || glm::length(o.pos - me) < glm::length(best->pos - me)) best = &o;
+  }
+  if (current && best && glm::length(current->pos - me) < glm::length(best->pos - me) + kSwitchWorth) best = current;
+  if (!best) {
+    target_ = nullptr;
+    return steerTo(view, me);  // nothing to take yet: keep clear of cars and wait
+  }
+  if (best->object != target_) nearTargetSince_ = -1;
+  target_ = best->object;
+  const Ground to = best->pos - me;
+  if (glm::length(to) < 0.8f) {
+    if (nearTargetSince_ < 0) nearTargetSince_ = view.time;
+    if (view.time - nearTargetSince_ > kTouchedStill) {
+      // Touched while standing, so never taken: step away and walk into it again.
+      const Ground away = glm::length(to) > 1e-3f ? -to / glm::length(to) : Ground(1.0f, 0.0f);
+      detour_ = me + away * kDetour;
+      nearTargetSince_ = -1;
+      return steerTo(view, *detour_);
+    }
+  } else {
+    nearTargetSince_ = -1;
+  }
+  const Steer s = steerTowards(view, best->pos, Berth{}, 0.0f);
+  return {Action::Kind::steer, s.stick};
+}
+
+}  // namespace bot

@@ -1,0 +1,55 @@
+#pragma once
+// The bot's plan, decided every frame from the view with a little memory: tap the button of the
+// menu or the end panel; follow the guidance on screen; with empty hands walk into the nearest
+// object; with an object go to the standby point beside a lane, step in when the run is clear of
+// cars, lift the finger on the drop point, stand a breath (so the object is not taken again) and
+// step back out of the way to watch the crash.
+#include <optional>
+
+#include "bot/DropPlan.h"
+#include "bot/StreetView.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace bot {
+
+// What the finger does this frame.
+struct Action {
+  enum class Kind { lift, steer, tap };
+  Kind kind = Kind::lift;
+  Ground stick{0.0f};   // steer: unit direction, or zero to stand with the finger down
+  glm::vec2 tapAt{0.0f};  // tap: screen point, pixels from the top left
+};
+
+class PlayPlan {
+ public:
+  enum class Step { wait, tap, guided, fetch, standby, run, pause, stepAside };
+
+  Action decide(const StreetView& view);
+  Step step() const { return step_; }
+  static const char* name(Step step);
+
+ private:
+  Action steerTo(const StreetView& view, Ground goal, float near = 0.25f);
+  Action hold(const StreetView& view);
+  Action follow(const StreetView& view);
+  Action carry(const StreetView& view);
+  Action fetch(const StreetView& view);
+  void startLevel(const StreetView& view);
+
+  Step step_ = Step::wait;
+  bool wasPlaying_ = false;
+  PlayArea area_;
+  std::optional<DropSpot> spot_;
+  bool running_ = false;  // on the way in to the drop point
+  double pauseUntil_ = 0;
+  std::optional<Ground> restAt_;
+  const engine::SceneObject* target_ = nullptr;  // the object being fetched
+  double nearTargetSince_ = -1;
+  std::optional<Ground> detour_;  // to leave an object touched while standing, and walk in again
+  double nextTap_ = 0;
+};
+
+}  // namespace bot
