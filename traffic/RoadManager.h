@@ -1,6 +1,7 @@
 #pragma once
 // The level's roads: fills every used lane's pool with one car of each car template on the first
 // frame, then hands each road its lane settings. Cars are never created or destroyed after that.
+// When a later road opens, it points the character to it (NewRoadPrompt.cpp).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -60,10 +61,13 @@ class RoadManager : public engine::Component {
 
  private:
   void onFirstFrame() override;
+  void onFrame() override;
+  // The prompt towards a road that opens later (NewRoadPrompt.cpp).
+  void NewRoadPrompt();
 
   // The new-road prompt's state.
   bool isNewRoadActive = false;
-  bool canShowNewRoad = false;
+  bool canShowNewRoad = true;
 };
 
 }  // namespace traffic
