@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "tutorial/TutorialArrow.h"
+#include "tutorial/TutorialController.h"
 #include "tutorial/UIManager.h"
 
 namespace tutorial {
@@ -9,6 +10,7 @@ namespace tutorial {
 void registerTypes() {
   engine::registerType<UIManager>("UIManager");
   engine::registerType<TutorialArrow>("TutorialArrow");
+  engine::registerType<TutorialController>("TutorialController");
 }
 
 }  // namespace tutorial
