@@ -7,6 +7,7 @@
 #include "engine/core/Trace.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "player/PlayerController.h"
 
 namespace level {
@@ -27,6 +28,8 @@ void LevelController::CallEndGame() {
   if (player::PlayerController* p = player::PlayerController::scr) {
     p->DisableMove();
     if (p->playerCollider) p->playerCollider->setEnabled(false);
+    // Without its collider nothing holds the body up: it stays where it stands instead of falling.
+    if (auto* body = p->object().getComponent<engine::RigidBody>()) body->setKinematic(true);
     const auto look = static_cast<size_t>(p->playerType);
     if (look < p->meshes.size() && p->meshes[look])
       p->meshes[look]->transform().setRotation(engine::eulerRotation({0.0f, 180.0f, 0.0f}));  // faces the end view

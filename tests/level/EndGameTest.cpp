@@ -36,6 +36,7 @@ class EndGame : public player::PlayerWorld {
     runFrames(1);
   }
   void checkStaged() {
+    const float standing = position().y;
     EXPECT_EQ(1u, events("end_game_staged").size());
     EXPECT_FALSE(player::PlayerControllerPeer::canMove(*player));
     EXPECT_FALSE(player->playerCollider->enabled());
@@ -45,6 +46,7 @@ class EndGame : public player::PlayerWorld {
     runSeconds(4);
     EXPECT_LT(glm::distance(camera->transform().position(), position() + glm::vec3(0, 3.5f, -8)), 0.2f)
         << "the camera glides to its end view";
+    EXPECT_NEAR(position().y, standing, 0.01f) << "the character, its collider off, stays where it stood";
   }
 
   testing_support::TempFolder data;
