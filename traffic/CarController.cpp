@@ -288,8 +288,8 @@ void CarController::ApplyTheForce() {
     const float s = static_cast<float>(sideArray[static_cast<std::size_t>(engine::Random::range(0, 4))]);
     if (point) rb->addForceAtPosition(up * u * point->up() + side * s * point->right(), point->position());
   }
-  SoundManager::PlaySound(SoundManager::SoundType::carCrash, 1, 1, 0);
   traceCar("car_thrown", *this);
+  SoundManager::PlaySound(SoundManager::SoundType::carCrash, 1, 1, 0);
 }
 
 void CarController::GroundAndRotationCheck() {

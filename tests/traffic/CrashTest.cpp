@@ -74,6 +74,13 @@ TEST_F(CrashWorld, ACrashDentsSlowsThrowsAndTracesTheCar) {
   EXPECT_EQ(events("car_thrown").size(), 1u);
   EXPECT_EQ(events("particle", "type", "carCrash").size(), 1u);
   EXPECT_EQ(events("sound", "type", "carCrash").size(), 1u);
+  std::vector<std::string> order;
+  for (const std::string& line : engine.trace().lines()) {
+    const std::string event = nlohmann::json::parse(line)["event"];
+    if (event == "car_crashed" || event == "particle" || event == "car_thrown" || event == "sound") order.push_back(event);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"car_crashed", "particle", "car_thrown", "sound"}))
+      << "in the order things happen: the effect, the forces, then the sound";
   car->CrashControl(25);
   EXPECT_EQ(car->fullMesh->getComponent<engine::MeshRenderer>()->blendShapeWeight(0), 100);
   EXPECT_EQ(events("car_crashed")[1]["partner"], nullptr);
