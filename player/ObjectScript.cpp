@@ -37,12 +37,12 @@ void ObjectScript::BreakTheObject(const engine::SceneObject* car) {
   show(fullMesh, false);
   show(brokenMesh, true);
   if (objTrigger) objTrigger->setEnabled(false);
-  if (effects::ParticleManager::scr)
-    effects::ParticleManager::scr->PlayParticle(particleType, transform().position() + engine::kUp);
-  show(eyes, false);
   engine::trace("object_broken", [&] {
     return engine::TraceFields{{"object", object().name()}, {"car", car ? car->name() : ""}};
   });
+  if (effects::ParticleManager::scr)
+    effects::ParticleManager::scr->PlayParticle(particleType, transform().position() + engine::kUp);
+  show(eyes, false);
   for (engine::SceneObject* piece : brokenParts) {
     piece->setActive(true);
     // Drawn in this order: up, then back, then right.

@@ -1,4 +1,5 @@
 // Taking an object by walking into it, carrying it overhead and putting it down.
+#include "effects/ParticleManager.h"
 #include "engine/math/MathUtil.h"
 #include "tests/player/PlayerWorld.h"
 
@@ -65,6 +66,8 @@ TEST_F(PlayerWorld, LiftingTheFingerPutsTheObjectDownBelowItKeepingTheFacing) {
 
 TEST_F(PlayerWorld, ABrokenObjectIgnoresASecondBreakAndIsWholeAgainAtItsStartFiveSecondsLater) {
   play();
+  auto& particles = engine.createObject("Particle Manager").addComponent<effects::ParticleManager>();
+  particles.particleClasses = {{"carCrash", effects::ParticleManager::ParticleType::carCrash, {}}};
   engine::SceneObject* box = object("Box", {3, 0, 4}, 30);
   auto* script = box->getComponent<ObjectScript>();
   engine::Transform& pieces = *box->transform().find("Broken");
@@ -84,6 +87,10 @@ TEST_F(PlayerWorld, ABrokenObjectIgnoresASecondBreakAndIsWholeAgainAtItsStartFiv
   script->BreakTheObject();
   EXPECT_TRUE(script->isBroken);
   EXPECT_FALSE(script->isPlaced);
+  const std::vector<std::string>& lines = engine.trace().lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(lines[lines.size() - 2])["event"], "object_broken") << "then the effect it plays";
+  EXPECT_EQ(nlohmann::json::parse(lines.back())["event"], "particle");
   EXPECT_FALSE(box->transform().find("Full")->object().activeSelf());
   EXPECT_FALSE(box->transform().find("Eyes")->object().activeSelf());
   EXPECT_TRUE(pieces.object().activeSelf());
