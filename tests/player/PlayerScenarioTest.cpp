@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "StandardAssets/SA.h"
+#include "StandardAssets/SaveDataFile.h"
 #include "app/GameServices.h"
 #include "app/InputScript.h"
 #include "engine/data/Resources.h"
@@ -69,9 +70,11 @@ class PlayerScenario : public ::testing::Test, public testing_support::ShellWorl
 
 TEST_F(PlayerScenario, CarryAnObjectOntoTheRoadWatchACarBreakItThenStandInTheLaneUntilTheLevelIsLost) {
   engine::Random::seed(1);
+  // The first level after the tutorial, which leads a player through its own steps.
+  std::string error;
+  ASSERT_TRUE(StandardAssets::writeSaveFile(data.path() / "save.data", {false, 1, 0, 0}, error)) << error;
   bootIntoGame();
   runSeconds(1.0);  // the fade and the menu's popups
-  std::string error;
   ASSERT_TRUE(script.parse(R"({"frame": 1, "tap": [360, 900]})", error)) << error;  // PLAY
   runUntil([] { return SA::IsGame(); }, 1);
   ASSERT_TRUE(SA::IsGame());
