@@ -46,6 +46,10 @@ void SoundManager::CreateAudioScource() {
     audioSource[i] = source.get();
     holder.addComponent(std::move(source));
   }
+  // Made (read or synthesized) now rather than at the first crash, which would stall on it.
+  for (Sounds& entry : sounds)
+    for (engine::AudioClip* clip : entry.audioClip)
+      if (clip) clip->ensureSamples();
 }
 
 void SoundManager::onFrame() { SetTime(); }

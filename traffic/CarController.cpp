@@ -65,6 +65,17 @@ void CarController::onFirstFrame() {
     }
 }
 
+void CarController::prepareForPlay() {
+  if (auto* physics = engine().service<engine::PhysicsWorld>()) physics->prepare(object());
+  // A break starts one sequence per piece and the parking; a recovery one more.
+  if (brokenMesh)
+    for (engine::Transform* piece : brokenMesh->transform().children())
+      if (auto* script = piece->object().getComponent<BrokenPartScript>())
+        engine::reserveSequenceFrames(1, [script] { return script->StartPopDown(); });
+  engine::reserveSequenceFrames(1, [this] { return DeactivateCar(0); });
+  engine::reserveSequenceFrames(1, [this] { return AfterCrashControl(); });
+}
+
 engine::RigidBody* CarController::body() {
   if (!rb) rb = object().getComponent<engine::RigidBody>();
   return rb;

@@ -105,6 +105,10 @@ class CarController : public engine::Component {
   void CrashControl(float damage, CarController* car = nullptr);
   void GroundAndRotationCheck();
 
+  // Builds ahead what the car needs in play (the physics of its pieces, room for its sequences),
+  // so that no crash, break or parking allocates. Called once, when the pools are filled.
+  void prepareForPlay();
+
   const std::vector<engine::SceneObject*>& pieces() const { return brokenParts; }
 
   static void describe(engine::Fields<CarController>& f) {

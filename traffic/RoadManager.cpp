@@ -63,6 +63,7 @@ void RoadManager::SpawnCars() {
         }
         // Unique in the level: the template's name, the road and the lane ("Taxi/0/1").
         instance->setName(instance->name() + "/" + std::to_string(r) + "/" + std::to_string(lane));
+        car->prepareForPlay();
         road->GetCars(car, lane);
       }
     }

@@ -33,6 +33,7 @@ struct FreeBlock {
 struct FramePool {
   std::array<FreeBlock*, kClasses + 1> free{};
   std::size_t fromHeap = 0;
+  int fresh = 0;  // FreshSequenceFrames alive
 };
 
 FramePool& pool() {
@@ -49,7 +50,7 @@ void* Sequence::promise_type::operator new(std::size_t size) {
   const std::size_t c = classOf(size);
   if (c > kClasses) return ::operator new(size);
   FramePool& p = pool();
-  if (FreeBlock* b = p.free[c]) {
+  if (FreeBlock* b = p.fresh ? nullptr : p.free[c]) {
     p.free[c] = b->next;
     PILEUP_UNPOISON(b, c * kGrain);
     return b;
@@ -72,6 +73,9 @@ void Sequence::promise_type::operator delete(void* frame, std::size_t size) noex
 }
 
 std::size_t sequenceFramesFromHeap() { return pool().fromHeap; }
+
+detail::FreshSequenceFrames::FreshSequenceFrames() { ++pool().fresh; }
+detail::FreshSequenceFrames::~FreshSequenceFrames() { --pool().fresh; }
 
 void Sequence::promise_type::unhandled_exception() noexcept {
   try {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -70,6 +71,28 @@ class Sequence {
 
 // Coroutine frames the pool has taken from the heap so far (it never gives them back).
 std::size_t sequenceFramesFromHeap();
+
+namespace detail {
+// While one lives, every new frame comes fresh from the heap (and joins the pool when it ends).
+class FreshSequenceFrames {
+ public:
+  FreshSequenceFrames();
+  ~FreshSequenceFrames();
+  FreshSequenceFrames(const FreshSequenceFrames&) = delete;
+  FreshSequenceFrames& operator=(const FreshSequenceFrames&) = delete;
+};
+}  // namespace detail
+
+// Room in the pool for `count` more sequences like the one `make()` returns running at once, on top
+// of what it holds: for objects made before play whose sequences must start in play without
+// allocating. The sequences made here are never started.
+template <class Make>
+void reserveSequenceFrames(std::size_t count, Make&& make) {
+  std::vector<Sequence> held;
+  held.reserve(count);
+  detail::FreshSequenceFrames fresh;
+  for (std::size_t i = 0; i < count; ++i) held.push_back(make());
+}
 
 // Identifies a started sequence; empty (false) when none.
 struct SequenceHandle {

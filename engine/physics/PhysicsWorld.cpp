@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
@@ -11,7 +12,14 @@ std::unique_ptr<PhysicsWorld> PhysicsWorld::install(Engine& engine) {
   return world;
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<detail::WorldImpl>(engine)) {}
+namespace {
+std::unique_ptr<detail::WorldImpl> makeWorld(Engine& engine) {
+  detail::installBulletMemory();  // before Bullet's first allocation
+  return std::make_unique<detail::WorldImpl>(engine);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(makeWorld(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() {
   Engine& e = impl_->engine;
@@ -25,6 +33,8 @@ Engine& PhysicsWorld::engine() const { return impl_->engine; }
 void PhysicsWorld::step(float dt) { impl_->step(dt); }
 glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }
 void PhysicsWorld::setGravity(glm::vec3 g) { impl_->setGravity(g); }
+void PhysicsWorld::prepare(SceneObject& root) { impl_->prepare(root, *this); }
+
 void PhysicsWorld::syncTransforms() { impl_->syncTransforms(); }
 size_t PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
 size_t PhysicsWorld::rigidBodyCount() const { return impl_->bodyCount(); }

@@ -56,6 +56,11 @@ class PhysicsWorld final : public PhysicsStepper {
   // Pushes every transform to the world now, as a step would.
   void syncTransforms();
 
+  // Builds what the world keeps for every rigid body and collider of the tree, inactive ones
+  // included, without adding them: a pooled object made once then switches on and off in play
+  // without building anything (the pieces of a car, say, which first appear when it breaks).
+  void prepare(SceneObject& root);
+
   // For tests and tools.
   size_t colliderCount() const;
   size_t rigidBodyCount() const;

@@ -72,6 +72,7 @@ struct OverlapPush : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 std::uint32_t WorldImpl::moveCharacter(CharacterController& cc, glm::vec3 displacement) {
+  endWarming();
   ColliderState* s = cc.state_;
   Transform& t = cc.transform();
   if (!s || !s->placed || !s->object) {

@@ -19,21 +19,26 @@ bool activeUpToRoot(const Transform& t) {
 
 }  // namespace
 
+BodyState& WorldImpl::ensureBodyState(RigidBody& rb) {
+  if (rb.state_) return *rb.state_;
+  auto made = std::make_unique<BodyState>();
+  made->rigidBody = &rb;
+  made->compound = std::make_unique<btCompoundShape>(true, 4);
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, made->compound.get(), btVector3(0, 0, 0));
+  made->body = std::make_unique<btRigidBody>(info);
+  made->proxy.body = made.get();
+  made->body->setUserPointer(&made->proxy);
+  made->colliders.reserve(4);
+  BodyState* b = made.get();
+  bodyStates_.push_back(std::move(made));
+  rb.state_ = b;
+  return *b;
+}
+
 void WorldImpl::addBody(RigidBody& rb) {
-  BodyState* b = rb.state_;
-  if (!b) {
-    auto made = std::make_unique<BodyState>();
-    made->rigidBody = &rb;
-    made->compound = std::make_unique<btCompoundShape>(true, 4);
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, made->compound.get(), btVector3(0, 0, 0));
-    made->body = std::make_unique<btRigidBody>(info);
-    made->proxy.body = made.get();
-    made->body->setUserPointer(&made->proxy);
-    b = made.get();
-    bodyStates_.push_back(std::move(made));
-    rb.state_ = b;
-  }
+  BodyState* b = &ensureBodyState(rb);
   if (b->registered) return;
+  stopWarming(b->body.get());
   b->registered = true;
   bodies_.push_back(b);
 
@@ -71,6 +76,7 @@ void WorldImpl::removeBody(RigidBody& rb) {
 void WorldImpl::forgetBody(RigidBody& rb) {
   BodyState* b = rb.state_;
   if (!b) return;
+  stopWarming(b->body.get());
   removeBody(rb);
   rb.state_ = nullptr;
   rb.world_ = nullptr;

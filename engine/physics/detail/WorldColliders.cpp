@@ -9,21 +9,75 @@
 
 namespace engine::detail {
 
+ColliderState& WorldImpl::ensureColliderState(Collider& c) {
+  if (c.state_) return *c.state_;
+  auto made = std::make_unique<ColliderState>();
+  made->collider = &c;
+  made->id = nextColliderId_++;
+  made->proxy.collider = made.get();
+  ColliderState* s = made.get();
+  colliderStates_.push_back(std::move(made));
+  c.state_ = s;
+  return *s;
+}
+
 void WorldImpl::addCollider(Collider& c) {
-  ColliderState* s = c.state_;
-  if (!s) {
-    auto made = std::make_unique<ColliderState>();
-    made->collider = &c;
-    made->id = nextColliderId_++;
-    made->proxy.collider = made.get();
-    s = made.get();
-    colliderStates_.push_back(std::move(made));
-    c.state_ = s;
-  }
+  ColliderState* s = &ensureColliderState(c);
   if (s->registered) return;
   s->registered = true;
   colliders_.push_back(s);
   place(*s);
+}
+
+void WorldImpl::prepare(SceneObject& root, PhysicsWorld& world) {
+  scratchBodies_.clear();
+  root.getComponentsInChildren<RigidBody>(scratchBodies_, true);
+  scratchObjects_.clear();
+  for (RigidBody* rb : scratchBodies_) {
+    BodyState& b = ensureBodyState(*rb);
+    rb->world_ = &world;
+    if (!b.registered) scratchObjects_.push_back(b.body.get());
+  }
+  scratchColliders_.clear();
+  root.getComponentsInChildren<Collider>(scratchColliders_, true);
+  for (Collider* c : scratchColliders_) {
+    ColliderState& s = ensureColliderState(*c);
+    c->world_ = &world;
+    if (s.registered) continue;
+    const WorldPose pose = worldPoseOf(c->transform());
+    if (s.shapeDirty || pose.scale != s.shapeScale) rebuildShape(s, pose.scale);
+    if (!s.shape) continue;
+    BodyState* b = findBodyIncludingInactive(*c);
+    if (b && !c->isTrigger()) {
+      // The compound's room for the shape: the child list keeps it, its tree node goes to the pool.
+      b->compound->addChildShape(btTransform::getIdentity(), s.shape.get());
+      b->compound->removeChildShape(s.shape.get());
+    } else {
+      configureOwnObject(s);  // lone colliders and triggers are Bullet objects of their own
+      scratchObjects_.push_back(s.object.get());
+    }
+  }
+  // Bullet's memory for them all in the world at once (proxies, tree nodes, pair room): they join
+  // now, with those of every other tree prepared before the next step, and leave again then; what
+  // they took waits in the pool for play.
+  for (btCollisionObject* o : scratchObjects_)
+    if (!o->getBroadphaseHandle()) {
+      world_.addCollisionObject(o, -1, -1);
+      warming_.push_back(o);
+    }
+}
+
+void WorldImpl::endWarming() {
+  for (auto it = warming_.rbegin(); it != warming_.rend(); ++it) world_.removeCollisionObject(*it);
+  warming_.clear();
+}
+
+void WorldImpl::stopWarming(btCollisionObject* o) {
+  if (!o || warming_.empty()) return;
+  auto it = std::find(warming_.begin(), warming_.end(), o);
+  if (it == warming_.end()) return;
+  world_.removeCollisionObject(o);
+  warming_.erase(it);
 }
 
 void WorldImpl::removeCollider(Collider& c) {
@@ -39,6 +93,7 @@ void WorldImpl::removeCollider(Collider& c) {
 void WorldImpl::forgetCollider(Collider& c) {
   ColliderState* s = c.state_;
   if (!s) return;
+  stopWarming(s->object.get());
   removeCollider(c);
   s->collider = nullptr;
   c.state_ = nullptr;
@@ -63,6 +118,13 @@ void WorldImpl::colliderChanged(Collider& c) {
 RigidBody* WorldImpl::attachedBody(const Collider& c) const {
   const ColliderState* s = c.state_;
   return s && s->body ? s->body->rigidBody : nullptr;
+}
+
+BodyState* WorldImpl::findBodyIncludingInactive(const Collider& c) const {
+  if (!c.canJoinRigidBody()) return nullptr;
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (RigidBody* rb = t->object().getComponent<RigidBody>()) return rb->state_;
+  return nullptr;
 }
 
 BodyState* WorldImpl::findBody(const Collider& c) const {
@@ -131,6 +193,7 @@ void WorldImpl::place(ColliderState& s) {
   } else {
     s.inCompound = false;
     configureOwnObject(s);
+    stopWarming(s.object.get());
     s.pushed = world;
     s.object->setWorldTransform(world);
     s.object->setInterpolationWorldTransform(world);

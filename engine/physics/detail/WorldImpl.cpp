@@ -27,6 +27,9 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
   world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Static colliders are refreshed by hand when they move; sleeping bodies need no refresh.
   world_.setForceUpdateAllAabbs(false);
+  // Moving bounds reach ahead along the motion by half their size, so that a body at speed is
+  // re-sorted in the broadphase every few steps rather than at every one.
+  broadphase_.setVelocityPrediction(1.0f);
   seenHierarchy_ = e.hierarchyVersion();
   colliderStates_.reserve(512);
   colliders_.reserve(512);
@@ -37,6 +40,7 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
 }
 
 WorldImpl::~WorldImpl() {
+  endWarming();
   // Components may outlive the world: unlink them, so that they simply stop being simulated.
   for (auto& s : colliderStates_) {
     unplace(*s);

@@ -35,6 +35,12 @@ class WorldImpl {
   Engine& engine;
 
   // ---- colliders (WorldColliders.cpp)
+  // States and shapes of a tree's bodies and colliders, inactive ones included, built now.
+  void prepare(SceneObject& root, PhysicsWorld& world);
+  // Takes what prepare put in the world out again: all of it before a step or a move, one object
+  // when it joins for real or goes.
+  void endWarming();
+  void stopWarming(btCollisionObject* o);
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
   void forgetCollider(Collider& c);  // destroyed: its state goes, its Bullet objects at the next step
@@ -74,6 +80,9 @@ class WorldImpl {
   void unplace(ColliderState& s);
   void resolve(ColliderState& s);  // re-attach when the body it belongs to changed
   BodyState* findBody(const Collider& c) const;
+  BodyState* findBodyIncludingInactive(const Collider& c) const;
+  BodyState& ensureBodyState(RigidBody& rb);
+  ColliderState& ensureColliderState(Collider& c);
   void rebuildShape(ColliderState& s, glm::vec3 scale);
   void configureOwnObject(ColliderState& s);
   void readd(btCollisionObject& o);
@@ -105,6 +114,9 @@ class WorldImpl {
   std::vector<std::unique_ptr<BodyState>> bodyStates_;
   std::vector<BodyState*> bodies_;
   std::vector<Collider*> scratchColliders_;
+  std::vector<RigidBody*> scratchBodies_;
+  std::vector<btCollisionObject*> scratchObjects_;
+  std::vector<btCollisionObject*> warming_;  // prepared objects in the world until the next step
   std::vector<ColliderState*> scratchStates_;
   std::uint32_t nextColliderId_ = 1;
   std::uint64_t seenHierarchy_ = 0;

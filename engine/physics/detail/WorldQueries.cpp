@@ -15,17 +15,22 @@ namespace {
 constexpr float kMaxCastDistance = 10000.0f;
 
 bool accepts(const ColliderState* s, std::uint32_t mask, bool hitTriggers) {
-  if (!s || !s->collider) return false;
+  if (!s || !s->collider || !s->registered) return false;
   const Collider& c = *s->collider;
   if (c.isTrigger() && !hitTriggers) return false;
   return (Layers::maskOf(c.layer()) & mask) != 0;
 }
 
-// Lone colliders are judged by their proxy; a body's children one by one as they are hit.
+// Lone colliders are judged by their proxy; a body's children one by one as they are hit, and
+// the body not at all when none of them could count (a cast for the ground skips every car).
 bool proxyMayHit(const btBroadphaseProxy* p, std::uint32_t mask, bool hitTriggers) {
   const ProxyInfo* info = proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
   if (!info) return false;
-  return info->collider ? accepts(info->collider, mask, hitTriggers) : true;
+  if (info->collider) return accepts(info->collider, mask, hitTriggers);
+  if (!info->body) return true;
+  for (const ColliderState* s : info->body->colliders)
+    if (s->inCompound && accepts(s, mask, hitTriggers)) return true;
+  return false;
 }
 
 ColliderState* hitCollider(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shapeInfo) {

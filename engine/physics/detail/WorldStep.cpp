@@ -41,6 +41,7 @@ void deliver(Collider& self, Collider& other, bool enter) {
 }  // namespace
 
 void WorldImpl::step(float dt) {
+  endWarming();
   released_.clear();
   if (!(dt > 0)) return;
   syncBeforeStep();
@@ -51,7 +52,10 @@ void WorldImpl::step(float dt) {
   deliverTriggerEvents();
 }
 
-void WorldImpl::syncTransforms() { syncBeforeStep(); }
+void WorldImpl::syncTransforms() {
+  endWarming();
+  syncBeforeStep();
+}
 
 void WorldImpl::syncBeforeStep() {
   if (engine.hierarchyVersion() != seenHierarchy_) {

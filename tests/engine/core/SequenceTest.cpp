@@ -173,3 +173,15 @@ TEST_F(SequenceTest, FinishedFramesAreReusedSoStartingAgainAllocatesNothing) {
   EXPECT_EQ(engine::sequenceFramesFromHeap(), before);
   EXPECT_EQ(host.log.size(), 153u) << "recycled frames run like new ones";
 }
+
+TEST_F(SequenceTest, ReservedFramesLetThatManyMoreStartAtOnceWithoutAllocating) {
+  // Two already wait in the pool; room for five more on top.
+  for (int i = 0; i < 2; ++i) host.startSequence(host.frames(1));
+  w.runFrames(2);
+  engine::reserveSequenceFrames(5, [&] { return host.frames(1); });
+  const std::size_t before = engine::sequenceFramesFromHeap();
+  for (int i = 0; i < 7; ++i) host.startSequence(host.frames(1));
+  EXPECT_EQ(engine::sequenceFramesFromHeap(), before);
+  w.runFrames(2);
+  EXPECT_EQ(host.log.size(), 9u) << "the reserving ones never ran";
+}
