@@ -22,7 +22,6 @@
 #include "app/GameSetup.h"
 #include "app/SaveTool.h"
 #include "app/UiOverlay.h"
-#include "effects/CameraController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/platform/PlatformServices.h"
@@ -177,11 +176,6 @@ int main(int argc, char** argv) {
   if (level::LevelController* goal = level::LevelController::scr) goal->curCrashPoint = goal->neededCrashPoint;
   for (int i = 0; i < 60 * 10 && e.trace().events("game_ended").empty(); ++i) runFor(e, 1.0 / 60);
   runFor(e, 0.9);
-  if (std::getenv("SHOTS_DEBUG") && player::PlayerController::scr) {
-    glm::vec3 p = player::PlayerController::scr->transform().position();
-    glm::vec3 c = effects::CameraController::scr ? effects::CameraController::scr->transform().position() : glm::vec3(0);
-    std::printf("player %.2f %.2f %.2f camera %.2f %.2f %.2f hits %zu\n", p.x, p.y, p.z, c.x, c.y, c.z, e.trace().events("player_hit").size());
-  }
   shot("won");
   runFor(e, 1.6);
   shot("panel");
