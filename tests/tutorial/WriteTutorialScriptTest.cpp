@@ -120,8 +120,7 @@ TEST_F(WriteTutorialScript, DISABLED_SteersThroughTheTutorial) {
   ASSERT_TRUE(waitFor([] { return SA::IsGame(); }, 1));
   idle(0.8);  // reads TAKE THE OBJECT
   auto* box = object("Box");
-  const glm::vec2 boxAt = ground("Box"), dropArea = ground("Drop Area"), sideSpot = ground("Side Spot"),
-                  carSpot = ground("Car Spot");
+  const glm::vec2 boxAt = ground("Box"), dropArea = ground("Drop Area"), sideSpot = ground("Side Spot");
   ASSERT_TRUE(walk(boxAt, [&] { return box->isAtHand; }));
   ASSERT_TRUE(walk(dropArea, [&] { return text() == "DROP THE OBJECT" && near(dropArea, 0.8f); }));
   release();
@@ -133,6 +132,7 @@ TEST_F(WriteTutorialScript, DISABLED_SteersThroughTheTutorial) {
   ASSERT_TRUE(waitFor([&] { return text() == "STAND IN FRONT OF THE CAR"; }, 12)) << text();
   idle(0.5);
   fprintf(stderr, "front at %ld\n", frame);
+  const glm::vec2 carSpot = ground("Car Spot");  // shown only now
   ASSERT_TRUE(walk(carSpot, [&] { return text() == ""; }));
   release();
   ASSERT_TRUE(waitFor([&] { return player::PlayerController::scr->currentHealth < 100; }, 8));
