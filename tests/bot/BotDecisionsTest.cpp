@@ -109,9 +109,11 @@ TEST(BotDropPlan, PutsTheObjectOnTheNearLaneAwayFromCrossingsAndWaitingObjects) 
   v.objects.push_back({nullptr, {-1, -2}, true, true, false});
   spot = chooseDropSpot(v, area);
   ASSERT_TRUE(spot);
-  for (size_t other = 0; other < v.lanes.size(); ++other)
-    if (static_cast<int>(other) != spot->lane)
+  for (size_t other = 0; other < v.lanes.size(); ++other) {
+    if (static_cast<int>(other) != spot->lane) {
       EXPECT_FALSE(onLane(v.lanes[other], spot->drop, v.character.radius)) << "not in the crossing";
+    }
+  }
   EXPECT_GT(glm::length(spot->drop - Ground(-1, -2)), 2.9f) << "apart from the waiting object";
 
   for (LaneView& l : v.lanes) l.open = false;
