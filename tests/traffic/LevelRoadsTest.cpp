@@ -32,7 +32,9 @@ TEST(LevelRoads, EveryLevelHasCarsAndWellFormedLanes) {
     ASSERT_TRUE(goal);
     EXPECT_GT(goal->neededCrashPoint, 0);
     const auto& roads = manager->roads;
-    if (roads.front().stopSpawnAfterNewRoad) EXPECT_TRUE(roads.front().useSecondLane) << "a road that stops has two lanes";
+    if (roads.front().stopSpawnAfterNewRoad) {
+      EXPECT_TRUE(roads.front().useSecondLane) << "a road that stops has two lanes";
+    }
     for (size_t k = 2; k < roads.size(); ++k)
       EXPECT_LE(roads[1].firstLaneInfo.activatePercent, roads[k].firstLaneInfo.activatePercent) << "road " << k;
     for (const RoadManager::Road& road : roads) {
