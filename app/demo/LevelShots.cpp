@@ -1,10 +1,11 @@
 // Pictures of one level as it is played, offscreen, to see how it looks:
 //   xvfb-run -a -s "-screen 0 720x1280x24" build/release/app/demo/pileup_level_shots --level 5 --out DIR
-//     [--size W H] [--seed N] [--crash S] [--menu]
+//     [--size W H] [--seed N] [--crash S] [--bar P] [--menu]
 // writes DIR/level-N-start.png (play has begun, cars on the road), level-N-crash.png (S seconds,
 // default 0.3, after the first car meets an object put down in its lane ahead of it) and
 // level-N-won.png (the bar filled and the level won, before the end panel), level-N-panel.png (the
-// win panel in); --menu also writes level-N-menu.png before PLAY. The level starts through the save record, as the game's does.
+// win panel in); --menu also writes level-N-menu.png before PLAY; --bar P starts play with the bar at
+// P per cent, so the lanes and roads that open by then are open. The level starts through the save record, as the game's does.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   int level = 1, width = 720, height = 1280;
   unsigned seed = 1;
   double crashDelay = 0.3;
+  float bar = 0;
   bool menu = false;
   std::string outDir;
   for (int i = 1; i < argc; ++i) {
@@ -97,12 +99,14 @@ int main(int argc, char** argv) {
     else if (a == "--out" && i + 1 < argc) outDir = argv[++i];
     else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::atoi(argv[++i]));
     else if (a == "--crash" && i + 1 < argc) crashDelay = std::atof(argv[++i]);
+    else if (a == "--bar" && i + 1 < argc) bar = static_cast<float>(std::atof(argv[++i]));
     else if (a == "--menu") menu = true;
     else if (a == "--size" && i + 2 < argc) {
       width = std::atoi(argv[++i]);
       height = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s --level N --out DIR [--size W H] [--seed N] [--crash S] [--menu]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s --level N --out DIR [--size W H] [--seed N] [--crash S] [--bar P] [--menu]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -157,6 +161,7 @@ int main(int argc, char** argv) {
   runFor(e, 1.0);
   if (menu) shot("menu");
   SA::StartGame(true);
+  if (level::LevelController* goal = level::LevelController::scr) goal->curCrashPoint = goal->neededCrashPoint * bar / 100;
   runFor(e, 2.5);
   shot("start");
 
