@@ -31,6 +31,7 @@ void RoadScript::GetCars(CarController* newCar, int laneNumber) {
   if (!newCar || laneNumber < 0 || laneNumber >= static_cast<int>(lanes.size())) return;
   Lane& lane = lanes[static_cast<std::size_t>(laneNumber)];
   lane.deactiveCars.push_back(newCar);
+  ++lane.poolSize;
   // Room for the whole pool in both lists, so releasing and parking never allocate.
   lane.activeCars.reserve(lane.deactiveCars.size());
   newCar->object().setActive(false);

@@ -27,6 +27,7 @@ class RoadScript : public engine::Component {
     std::vector<CarController*> deactiveCars;  // parked, inactive
     std::vector<CarController*> activeCars;    // out on the road
     bool opened = false;                       // for the trace: the lane has counted as open once
+    int poolSize = 0;                          // cars the lane was given (GetCars)
 
     static void describe(engine::Fields<Lane>& f) {
       f("carPath", &Lane::carPath)("spawnP", &Lane::spawnP)("endP", &Lane::endP)("walls", &Lane::walls)(

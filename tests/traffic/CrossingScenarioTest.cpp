@@ -21,28 +21,23 @@
 #include "level/LevelController.h"
 #include "tests/engine/data/TempFolder.h"
 #include "traffic/CarController.h"
+#include "traffic/PoolInvariants.h"
 #include "traffic/RoadManager.h"
 
 namespace traffic {
 namespace {
 
-// Checks the pools at the start of every frame.
+// Checks the pools at the start of every frame, and keeps the first fault it sees.
 class PoolCheck : public engine::InputStage {
  public:
   void processInput() override {
     if (!RoadManager::scr) return;
+    if (const PoolFault fault = checkPools(*RoadManager::scr)) {
+      if (faultyFrames++ == 0) firstFault = "frame " + std::to_string(frames) + ": " + fault.describe();
+    }
     for (const RoadManager::Road& road : RoadManager::scr->roads)
-      for (const RoadScript::Lane& lane : road.roadScript->lanes) {
-        std::set<const CarController*> parked(lane.deactiveCars.begin(), lane.deactiveCars.end());
-        for (const CarController* car : lane.activeCars) {
-          if (parked.count(car)) ++inBothLists;
-          if (!car->object().activeSelf()) ++outButInactive;
-        }
-        for (const CarController* car : lane.deactiveCars)
-          if (car->object().activeSelf()) ++parkedButActive;
-        if (parked.size() != lane.deactiveCars.size()) ++inBothLists;
+      for (const RoadScript::Lane& lane : road.roadScript->lanes)
         if (!lane.activeCars.empty()) sawCarsOut = true;
-      }
     if (!opened && level::LevelController::scr && StandardAssets::SA::IsGame()) {
       // A goal out of reach, so the crashes at the crossing do not win the level first.
       level::LevelController& goal = *level::LevelController::scr;
@@ -57,7 +52,8 @@ class PoolCheck : public engine::InputStage {
   static constexpr int kEndFrame = 60 * 35;
   static constexpr float kOpenShare = 0.6f;  // both side-road lanes open from 55 per cent
   bool opened = false;
-  int inBothLists = 0, outButInactive = 0, parkedButActive = 0, frames = 0;
+  int faultyFrames = 0, frames = 0;
+  std::string firstFault;
   bool sawCarsOut = false;
 };
 
@@ -88,16 +84,16 @@ TEST(CrossingScenario, CarsMeetCrashRecoverBreakAndAllComeBackToTheirPools) {
 
   EXPECT_EQ(engine.trace().events("level_spawned").at(0)["levelName"], 4) << "the crossing level";
   EXPECT_TRUE(check.sawCarsOut);
-  EXPECT_EQ(check.inBothLists, 0);
-  EXPECT_EQ(check.outButInactive, 0);
-  EXPECT_EQ(check.parkedButActive, 0);
+  EXPECT_EQ(check.faultyFrames, 0) << check.firstFault;
 
   // From the trace: each car alternates released, parked, released, ... and ends parked.
   std::map<std::string, bool> out_;
   std::map<std::string, int> trips;
   int badOrder = 0;
   std::map<long, std::vector<std::string>> carCrashesByFrame;
-  std::set<std::string> broken, backOnLane;
+  std::set<std::string> backOnLane;
+  std::map<std::string, long> brokenAt;  // the car's last break, until it parks
+  int brokenCars = 0, brokenParkedOnTime = 0;
   for (const std::string& line : engine.trace().lines()) {
     const auto e = nlohmann::json::parse(line);
     const std::string event = e["event"];
@@ -108,10 +104,17 @@ TEST(CrossingScenario, CarsMeetCrashRecoverBreakAndAllComeBackToTheirPools) {
     } else if (event == "car_parked") {
       badOrder += !out_[e["car"]];
       out_[e["car"]] = false;
+      if (auto b = brokenAt.find(e["car"]); b != brokenAt.end()) {
+        // A broken car parks 5 s after its break (300 frames; a frame either way for the sequence).
+        const long after = e["frame"].get<long>() - b->second;
+        brokenParkedOnTime += after >= 299 && after <= 301;
+        brokenAt.erase(b);
+      }
     } else if (event == "car_crashed" && e["partner"].is_string()) {
       carCrashesByFrame[e["frame"]].push_back(e["car"]);
     } else if (event == "car_broken") {
-      broken.insert(e["car"]);
+      brokenAt[e["car"]] = e["frame"];
+      ++brokenCars;
     } else if (event == "car_on_lane") {
       backOnLane.insert(e["car"]);
     }
@@ -126,7 +129,8 @@ TEST(CrossingScenario, CarsMeetCrashRecoverBreakAndAllComeBackToTheirPools) {
   for (const auto& [frame, cars] : carCrashesByFrame)
     if (cars.size() == 2 && roadOf(cars[0]) != roadOf(cars[1])) ++crossingCrashes;
   EXPECT_GE(crossingCrashes, 1) << "a car of each road, crashing into each other";
-  EXPECT_FALSE(broken.empty());
+  EXPECT_GT(brokenCars, 0);
+  EXPECT_EQ(brokenParkedOnTime, brokenCars) << "every broken car parked 5 s after its break";
   EXPECT_FALSE(backOnLane.empty()) << "some recover onto their lanes";
   EXPECT_EQ(engine.trace().events("game_ended").size(), 1u);
   StandardAssets::SA::Hide::ResetProcessState();
