@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   engine::Random::seed(options->seed);
   engine::Engine engine;
   std::string assets = options->assetsDir.empty() ? app::defaultAssetsDir() : options->assetsDir;
-  if (!std::filesystem::is_directory(assets)) {
+  std::error_code assetsError;
+  if (!std::filesystem::is_directory(assets, assetsError)) {
     std::fprintf(stderr, "pileup: no assets folder at %s (use --assets DIR)\n", assets.c_str());
     return 2;
   }

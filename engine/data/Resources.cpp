@@ -1,6 +1,7 @@
 #include "engine/data/Resources.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -8,6 +9,17 @@
 #include "engine/data/LayerNames.h"
 
 namespace engine {
+
+namespace {
+
+// A name the file system refuses (too long, a loop of links) is absent, not a fault to throw.
+bool fileExists(const std::string& file, std::error_code& ec) {
+  ec.clear();
+  bool found = std::filesystem::exists(file, ec);
+  return found && !ec;
+}
+
+}  // namespace
 
 Resources& Resources::global() {
   static Resources store;
@@ -19,7 +31,8 @@ void Resources::setRoot(std::string folder) {
   clear();
   // Layer names come first: the files below name layers.
   std::string layers = root_ + "/" + kLayerNamesFile;
-  if (std::filesystem::exists(layers))
+  std::error_code ec;
+  if (fileExists(layers, ec))
     if (DataResult r = loadLayerNames(layers); !r) log::error(r.error);
 }
 
@@ -52,7 +65,8 @@ std::string Resources::fileOf(std::string_view path) const { return root_ + "/" 
 
 bool Resources::exists(std::string_view path) const {
   if (templates_.count(path) || assets_.count(path)) return true;
-  return isSafeRelativePath(path) && std::filesystem::exists(fileOf(path));
+  std::error_code ec;
+  return isSafeRelativePath(path) && fileExists(fileOf(path), ec);
 }
 
 // Marks a path as being loaded so that a file that names itself, directly or not, fails cleanly.
@@ -103,7 +117,14 @@ Asset* Resources::loadAsset(std::string_view path) {
     return nullptr;
   }
   std::string file = fileOf(path);
-  if (!std::filesystem::exists(file)) return nullptr;  // absent: the caller decides
+  std::error_code ec;
+  if (!fileExists(file, ec)) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      log::error(file + ": " + ec.message());
+      failed_.emplace(path);
+    }
+    return nullptr;  // absent: the caller decides
+  }
   ResourceLoadGuard guard(*this, path);
   if (!guard.fresh()) {
     // An asset that names itself, directly or through others: refused where the loop closes.

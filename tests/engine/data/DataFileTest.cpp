@@ -172,6 +172,13 @@ TEST(Resources, LoadsTemplatesAndAssetsOnceAndRefusesPathsOutsideItsRoot) {
   EXPECT_EQ(store.loadTemplate("/etc/passwd"), nullptr);
   EXPECT_TRUE(logs.contains(engine::LogLevel::Error, "is not allowed"));
 
+  // A name longer than the file system allows is refused, not thrown.
+  std::string tooLong = "Levels/" + std::string(300, 'x');
+  EXPECT_FALSE(store.exists(tooLong));
+  EXPECT_EQ(store.load<Tuning>(tooLong), nullptr);
+  EXPECT_EQ(store.loadTemplate(tooLong), nullptr);
+  EXPECT_TRUE(logs.contains(engine::LogLevel::Error, "File name too long"));
+
   auto fresh = engine::Resources::createInstance("Tuning");
   ASSERT_NE(dynamic_cast<Tuning*>(fresh.get()), nullptr);
   EXPECT_FLOAT_EQ(dynamic_cast<Tuning*>(fresh.get())->fadeTime, 0.375f);
