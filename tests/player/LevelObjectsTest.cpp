@@ -1,5 +1,6 @@
 // The carryable objects the shipped levels place: clear of every lane, so no car meets one the
-// player has not moved, and named apart, since the trace tells objects by name.
+// player has not moved, named apart, since the trace tells objects by name, and clear of the
+// street's props, so none stands sunk in a flower bed or half inside a bush.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "player/ObjectScript.h"
 #include "tests/support/GameWorld.h"
 #include "traffic/RoadManager.h"
@@ -78,6 +80,63 @@ TEST(LevelObjects, EveryLevelPlacesObjectsClearOfTheLanesWithNamesOfTheirOwn) {
         for (const traffic::RoadScript::Lane& lane : road.roadScript->lanes)
           EXPECT_GT(closestApproach(lane, area), kClearance) << "on the road of " << road.roadScript->object().name();
       }
+    }
+    world.engine.destroy(*root);
+    world.runFrame();
+  }
+}
+
+// The world box of everything a renderer below `root` draws, one box a renderer.
+struct Box {
+  glm::vec3 min, max;
+  bool overlaps(const Box& o, float margin) const {
+    for (int i = 0; i < 3; ++i)
+      if (min[i] + margin > o.max[i] || o.min[i] + margin > max[i]) return false;
+    return true;
+  }
+};
+
+std::vector<Box> drawnBoxes(engine::SceneObject& root) {
+  std::vector<engine::MeshRenderer*> renderers;
+  root.getComponentsInChildren(renderers);
+  std::vector<Box> out;
+  for (engine::MeshRenderer* r : renderers) {
+    if (!r->mesh || !r->object().activeInHierarchy()) continue;
+    const engine::Bounds& b = r->mesh->bounds();
+    Box box{glm::vec3(1e9f), glm::vec3(-1e9f)};
+    for (int i = 0; i < 8; ++i) {
+      glm::vec3 corner{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
+      glm::vec3 c = r->transform().transformPoint(corner);
+      box = {glm::min(box.min, c), glm::max(box.max, c)};
+    }
+    out.push_back(box);
+  }
+  return out;
+}
+
+TEST(LevelObjects, EveryObjectStandsClearOfTheStreetsProps) {
+  testing_support::GameWorld world;
+  world.useGameAssets();
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE("Level " + std::to_string(n));
+    engine::TemplateRef level = engine::Resources::global().loadTemplate("Levels/Level " + std::to_string(n));
+    ASSERT_TRUE(level);
+    engine::SceneObject* root = world.engine.instantiate(*level);
+    ASSERT_TRUE(root);
+    engine::Transform* street = root->transform().find("Street");
+    ASSERT_TRUE(street) << "the level stands in a street";
+    std::vector<Box> props;
+    for (const Box& b : drawnBoxes(street->object()))
+      if (b.max.y > 0.06f) props.push_back(b);  // ground, paving and sidewalks are walked on
+    std::vector<ObjectScript*> objects;
+    root->getComponentsInChildren(objects);
+    for (ObjectScript* o : objects) {
+      ASSERT_TRUE(o->fullMesh);
+      for (const Box& mine : drawnBoxes(*o->fullMesh))
+        for (const Box& prop : props)
+          EXPECT_FALSE(mine.overlaps(prop, 0.02f))
+              << o->object().name() << " meets a prop from (" << prop.min.x << ", " << prop.min.z << ") to ("
+              << prop.max.x << ", " << prop.max.z << ")";
     }
     world.engine.destroy(*root);
     world.runFrame();
