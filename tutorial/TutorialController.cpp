@@ -45,6 +45,7 @@ void TutorialController::onFrame() {
   FrontOfTheCar();
   CarHit();
   HealthHint();
+  StoppedCarBroke();
 }
 
 // Leads from the object to the drop area and on to the side spot, until a wait starts or the crash
@@ -127,6 +128,7 @@ void TutorialController::CrashWait() {
   if (traffic::CarController* car = FirstCarOfLaneZero()) {
     traffic::RoadManager::scr->roads[0].roadScript->DisableSpawn();
     car->setEnabled(false);
+    stoppedCar_ = car;
   }
   goal->curCrashPoint += 1;
   invoke("BarHighlight", 1, [this] { BarHighlight(); });
@@ -161,6 +163,26 @@ void TutorialController::HealthHint() {
   showHp = true;
   Step("showHp");
   invoke("HealthHighlight", 1, [this] { HealthHighlight(); });
+}
+
+// The stopped car is the one that ran into the box, stopped while it is thrown: when it lands on its
+// side it breaks once it is let go (or before), and no car would ever hit the character or come
+// again. Then releases resume at once, so that the next car of lane 0 takes its part and the level
+// can still be won.
+void TutorialController::StoppedCarBroke() {
+  if (!stoppedCar_ || showHp) {
+    if (showHp) stoppedCar_ = nullptr;
+    return;
+  }
+  if (!stoppedCar_->isBroken) return;
+  stoppedCar_ = nullptr;
+  Step("stoppedCarBroke");
+  traffic::RoadManager* roads = traffic::RoadManager::scr;
+  if (roads && !roads->roads.empty() && roads->roads[0].roadScript && !roads->roads[0].roadScript->lanes.empty()) {
+    traffic::RoadScript::Lane& lane = roads->roads[0].roadScript->lanes[0];
+    lane.timer = lane.spawnDelay - 1.5f;
+    roads->roads[0].roadScript->ActivateSpawn();
+  }
 }
 
 void TutorialController::BarHighlight() {

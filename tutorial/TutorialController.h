@@ -63,6 +63,7 @@ class TutorialController : public engine::Component {
   void FrontOfTheCar();
   void CarHit();
   void HealthHint();
+  void StoppedCarBroke();
   void BarHighlight();
   void HealthHighlight();
 
@@ -76,6 +77,7 @@ class TutorialController : public engine::Component {
   static void Step(const char* name);
 
   bool showHp = false;
+  traffic::CarController* stoppedCar_ = nullptr;  // the car the crash wait stopped, until the hint
 };
 
 }  // namespace tutorial

@@ -236,5 +236,23 @@ TEST_F(Tutorial, InFrontOfTheCarItDrivesOnAndTheHealthHintComesOnceASecondAfterT
   EXPECT_EQ(1u, steps("healthHighlight")) << "once per level";
 }
 
+TEST_F(Tutorial, AStoppedCarThatBreaksLetsTheRoadReleaseCarsAgain) {
+  controller->waitForCarCrash = true;
+  goal->curCrashPoint = 5.1f;
+  runFrames(1);
+  ASSERT_FALSE(stoppedCar->enabled());
+  road->lanes[0].timer = 0;
+  runSeconds(0.5f);
+  EXPECT_EQ(0u, steps("stoppedCarBroke"));
+  EXPECT_FLOAT_EQ(0, road->lanes[0].timer) << "no releases while the car is stopped";
+  stoppedCar->isBroken = true;  // it came down on its side while stopped
+  runFrames(1);
+  EXPECT_EQ(1u, steps("stoppedCarBroke"));
+  runSeconds(0.5f);
+  EXPECT_NEAR(4 - 1.5f + 0.5f, road->lanes[0].timer, 0.05f)
+      << "releases resume at once (otherwise no car ever comes again), lane 0's next car 1.5 s on";
+  EXPECT_EQ(1u, steps("stoppedCarBroke"));
+}
+
 }  // namespace
 }  // namespace tutorial
