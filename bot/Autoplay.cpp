@@ -7,6 +7,7 @@ namespace bot {
 
 void Autoplay::act(engine::Engine& engine) {
   street_.read(engine, view_);
+  guidance_.read(view_);
   panel_.read(engine, view_.panel);
   const Action action = plan_.decide(view_);
   finger_.apply(action, engine);

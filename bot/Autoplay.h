@@ -4,6 +4,7 @@
 // through that finger: the joystick and taps on the panels' buttons. Each change of its step is
 // traced as "bot" {"step"}.
 #include "bot/Finger.h"
+#include "bot/GuidanceReader.h"
 #include "bot/PanelReader.h"
 #include "bot/PlayPlan.h"
 #include "bot/StreetReader.h"
@@ -23,6 +24,7 @@ class Autoplay {
 
  private:
   StreetReader street_;
+  GuidanceReader guidance_;
   PanelReader panel_;
   StreetView view_;
   PlayPlan plan_;

@@ -6,6 +6,8 @@
 // lane whose next car comes soon is worth a little more walking.
 #include <optional>
 
+#include <glm/common.hpp>
+
 #include "bot/CarForecast.h"
 #include "bot/StreetView.h"
 
@@ -15,6 +17,11 @@ namespace bot {
 struct PlayArea {
   Ground min{-1e9f}, max{1e9f};
   bool contains(Ground p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+  // Grows to take in `room` around `p`.
+  void include(Ground p, float room) {
+    min = glm::min(min, p - Ground(room));
+    max = glm::max(max, p + Ground(room));
+  }
 };
 
 struct DropSpot {

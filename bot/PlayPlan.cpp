@@ -19,6 +19,9 @@ constexpr float kTouchedStill = 0.5f;  // s beside an object that is not taken: 
 constexpr float kDetour = 2.5f;       // m stepped away from such an object before walking in again
 constexpr float kCrashRoom = 4.0f;    // m kept between an object to fetch and a crashed car
 constexpr float kSwitchWorth = 1.5f;  // m nearer another object must be to change the target
+constexpr float kGuidedNear = 0.4f;   // m from the arrow's point at which the character stands
+constexpr float kFollowedEnd = 3.0f;  // s standing at the arrow with nothing changing: it is done
+constexpr float kArrowMoved = 1.5f;   // m the arrow must move away from there to be followed again
 
 bool takeable(const StreetView& view, const ObjectView& o) {
   if (!o.whole || o.atHand) return false;
@@ -63,7 +66,7 @@ Action PlayPlan::decide(const StreetView& view) {
   }
   if (!wasPlaying_) startLevel(view);
   wasPlaying_ = true;
-  if (view.guidance.arrowShown) return follow(view);
+  if (Action guided; follow(view, guided)) return guided;
   if (view.character.carrying) return carry(view);
   spot_.reset();
   running_ = false;
@@ -114,16 +117,43 @@ Action PlayPlan::hold(const StreetView& view) {
   return {};
 }
 
-Action PlayPlan::follow(const StreetView& view) {
-  step_ = Step::guided;
+bool PlayPlan::follow(const StreetView& view, Action& action) {
   const GuidanceView& g = view.guidance;
+  if (!g.arrowShown) {
+    followedTo_.reset();
+    arrivedSince_ = -1;
+    return false;
+  }
+  if (followedTo_ && glm::length(g.arrowTarget - *followedTo_) < kArrowMoved) return false;
+  followedTo_.reset();
+  step_ = Step::guided;
+  area_.include(g.arrowTarget, kAreaRoom);
   const bool dropAsked = view.character.carrying && g.textShown && g.text.find("DROP") != std::string::npos;
-  if (dropAsked) return {};
+  if (dropAsked) {
+    action = {};
+    return true;
+  }
+  if (g.arrowOnObject && !view.character.carrying) {
+    action = fetch(view, &g.arrowTarget);
+    step_ = Step::guided;
+    return true;
+  }
   Berth berth;
   if (g.tutorial) berth.margin = 0.1f;  // the lesson leads up to a standing car
-  const Steer s = steerTowards(view, g.arrowTarget, berth, g.arrowOnObject ? 0.0f : 0.4f);
-  if (s.arrived) return hold(view);
-  return {Action::Kind::steer, s.stick};
+  const Steer s = steerTowards(view, g.arrowTarget, berth, kGuidedNear);
+  if (!s.arrived) {
+    arrivedSince_ = -1;
+    action = {Action::Kind::steer, s.stick};
+    return true;
+  }
+  if (arrivedSince_ < 0) arrivedSince_ = view.time;
+  if (view.time - arrivedSince_ > kFollowedEnd) {
+    followedTo_ = g.arrowTarget;
+    arrivedSince_ = -1;
+    return false;
+  }
+  action = hold(view);
+  return true;
 }
 
 Action PlayPlan::carry(const StreetView& view) {
@@ -161,7 +191,7 @@ Action PlayPlan::carry(const StreetView& view) {
   return steerTo(view, spot_->standby, 0.15f);
 }
 
-Action PlayPlan::fetch(const StreetView& view) {
+Action PlayPlan::fetch(const StreetView& view, const Ground* pointedAt) {
   step_ = Step::fetch;
   const Ground me = view.character.pos;
   if (detour_) {
@@ -170,10 +200,16 @@ Action PlayPlan::fetch(const StreetView& view) {
   }
   const ObjectView* best = nullptr;
   const ObjectView* current = nullptr;
-  for (const ObjectView& o : view.objects) {
-    if (!takeable(view, o)) continue;
-    if (o.object == target_) current = &o;
-    if (!best || glm::length(o.pos - me) < glm::length(best->pos - me)) best = &o;
+  if (pointedAt) {
+    for (const ObjectView& o : view.objects)
+      if (o.whole && !o.atHand && (!best || glm::length(o.pos - *pointedAt) < glm::length(best->pos - *pointedAt)))
+        best = &o;
+  } else {
+    for (const ObjectView& o : view.objects) {
+      if (!takeable(view, o)) continue;
+      if (o.object == target_) current = &o;
+      if (!best || glm::length(o.pos - me) < glm::length(best->pos - me)) best = &o;
+    }
   }
   if (current && best && glm::length(current->pos - me) < glm::length(best->pos - me) + kSwitchWorth) best = current;
   if (!best) {

@@ -3,7 +3,8 @@
 // menu or the end panel; follow the guidance on screen; with empty hands walk into the nearest
 // object; with an object go to the standby point beside a lane, step in when the run is clear of
 // cars, lift the finger on the drop point, stand a breath (so the object is not taken again) and
-// step back out of the way to watch the crash.
+// step back out of the way to watch the crash. The street it plays in grows to take in the places
+// the arrow leads it to (a road that opens later).
 #include <optional>
 
 #include "bot/DropPlan.h"
@@ -34,9 +35,13 @@ class PlayPlan {
  private:
   Action steerTo(const StreetView& view, Ground goal, float near = 0.25f);
   Action hold(const StreetView& view);
-  Action follow(const StreetView& view);
+  // Goes where the arrow points (into the object it points at), and lifts the finger when the
+  // line asks for the drop. False once the guidance has been followed to its end and stays as it
+  // is (the tutorial may leave its last arrow standing): then the bot plays on by itself.
+  bool follow(const StreetView& view, Action& action);
   Action carry(const StreetView& view);
-  Action fetch(const StreetView& view);
+  // Walks into the nearest object that can be taken, or the one nearest `pointedAt`.
+  Action fetch(const StreetView& view, const Ground* pointedAt = nullptr);
   void startLevel(const StreetView& view);
 
   Step step_ = Step::wait;
@@ -50,6 +55,8 @@ class PlayPlan {
   double nearTargetSince_ = -1;
   std::optional<Ground> detour_;  // to leave an object touched while standing, and walk in again
   double nextTap_ = 0;
+  std::optional<Ground> followedTo_;  // where the guidance was followed to its end
+  double arrivedSince_ = -1;
 };
 
 }  // namespace bot

@@ -178,5 +178,48 @@ TEST(BotPlan, TapsTheEndPanelsButtonThenCarriesToTheLaneDropsThereAndStepsAside)
   EXPECT_LT(away.stick.y, -0.9f) << "back off the road";
 }
 
+// The guidance on screen, followed as a person follows it: the arrow leads, an arrow over an object
+// means take it, a line that says drop means lift the finger, and an arrow stood at for a while
+// with nothing changing is done with.
+TEST(BotPlan, FollowsTheArrowAndTheLineUntilTheyStopChanging) {
+  PlayPlan plan;
+  StreetView v = street({0, -6});
+  v.objects = {{nullptr, {-6, -6}, true, false, false}, {nullptr, {6, -9}, true, false, false}};
+  v.guidance.arrowShown = true;
+  v.guidance.arrowTarget = {6, -9};
+  v.guidance.arrowOnObject = true;
+  Action a = plan.decide(v);
+  EXPECT_EQ(plan.step(), PlayPlan::Step::guided);
+  EXPECT_GT(a.stick.x, 0.8f) << "to the object under the arrow, not the nearer one";
+
+  v.guidance.arrowOnObject = false;
+  v.guidance.arrowTarget = {0, 2};
+  a = plan.decide(v);
+  EXPECT_GT(a.stick.y, 0.9f) << "over the road where the arrow points (no car in sight)";
+
+  v.character.carrying = true;
+  v.guidance.textShown = true;
+  v.guidance.text = "DROP THE OBJECT";
+  EXPECT_EQ(plan.decide(v).kind, Action::Kind::lift) << "asked to drop it, the finger lifts";
+
+  v.character.carrying = false;
+  v.guidance.text = "WAIT";
+  v.character.pos = v.guidance.arrowTarget;
+  const float dt = 1.0f / 60;
+  for (int frame = 0; frame < 150; ++frame) {
+    v.time += dt;
+    plan.decide(v);
+    ASSERT_EQ(plan.step(), PlayPlan::Step::guided) << "stands at the arrow a while";
+  }
+  for (int frame = 0; frame < 60 && plan.step() == PlayPlan::Step::guided; ++frame) {
+    v.time += dt;
+    plan.decide(v);
+  }
+  EXPECT_EQ(plan.step(), PlayPlan::Step::fetch) << "the arrow stays where it is: the bot plays on";
+  v.guidance.arrowTarget = {0, -9};
+  plan.decide(v);
+  EXPECT_EQ(plan.step(), PlayPlan::Step::guided) << "a new place to go is followed again";
+}
+
 }  // namespace
 }  // namespace bot
