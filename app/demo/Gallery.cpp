@@ -51,6 +51,7 @@ constexpr const char* kUsage =
     "  --fly SECONDS       with --pieces: throw the pieces as a break does and let them fly this long\n"
     "  --play SECONDS      play the particle systems at each template's root, render this far in\n"
     "  --height M          stand every template this high above the road (effects play in the air)\n"
+    "  --street TEMPLATE   scenery to stand in, repeatable (default: \"Streets/Old Town\" and \"Roads/Main Road\")\n"
     "  --no-street         an empty ground instead of the street\n";
 
 struct Options {
@@ -62,6 +63,7 @@ struct Options {
   float spacing = 0, yaw = 215, distance = 0, pitch = 32, heading = 0, fov = 40, dent = 0, explode = 0;
   float play = -1, lift = 0, fly = 0;
   bool pieces = false, street = true;
+  std::vector<std::string> scenery;  // empty: the default street and its road
 };
 
 bool parse(int argc, char** argv, Options& o, std::vector<std::string>& folders) {
@@ -89,6 +91,7 @@ bool parse(int argc, char** argv, Options& o, std::vector<std::string>& folders)
     else if (a == "--height" && more) o.lift = number(i);
     else if (a == "--fly" && more) o.fly = number(i);
     else if (a == "--pieces") o.pieces = true;
+    else if (a == "--street" && more) o.scenery.emplace_back(argv[++i]);
     else if (a == "--no-street") o.street = false;
     else if (!a.empty() && a[0] != '-') o.templates.push_back(a);
     else {
@@ -249,10 +252,13 @@ int main(int argc, char** argv) {
 
   engine::Camera* camera = nullptr;
   if (o.street) {
-    if (engine::TemplateRef street = res.loadTemplate("Street")) {
-      e.instantiate(*street);
-      if (engine::SceneObject* cam = e.findObject("Main Camera")) camera = cam->getComponent<engine::Camera>();
-    }
+    // A street brings the sky, the ground and its houses; the road is a template of its own.
+    const std::vector<std::string> scenery =
+        o.scenery.empty() ? std::vector<std::string>{"Streets/Old Town", "Roads/Main Road"} : o.scenery;
+    for (const std::string& path : scenery)
+      if (engine::TemplateRef t = res.loadTemplate(path)) e.instantiate(*t);
+      else std::fprintf(stderr, "no scenery %s (see the log above)\n", path.c_str());
+    if (engine::SceneObject* cam = e.findObject("Main Camera")) camera = cam->getComponent<engine::Camera>();
   }
   if (!camera) {
     if (!o.street) buildGround(e);
