@@ -34,9 +34,7 @@ const char* listFault(const RoadScript& road, int laneNumber, const RoadScript::
 }  // namespace
 
 PoolFault checkPools(const RoadManager& manager) {
-  for (const RoadManager::Road& entry : manager.roads) {
-    const RoadScript* road = entry.roadScript;
-    if (!road) continue;
+  for (const RoadScript* road : manager.pooledRoads) {
     for (std::size_t l = 0; l < road->lanes.size(); ++l) {
       const RoadScript::Lane& lane = road->lanes[l];
       const int laneNumber = static_cast<int>(l);

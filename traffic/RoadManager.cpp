@@ -42,6 +42,8 @@ void RoadManager::onFirstFrame() {
 }
 
 void RoadManager::SpawnCars() {
+  pooledRoads.clear();
+  pooledRoads.reserve(roads.size());
   for (std::size_t r = 0; r < roads.size(); ++r) {
     RoadScript* road = roads[r].roadScript;
     if (!road) {
@@ -49,6 +51,7 @@ void RoadManager::SpawnCars() {
       continue;
     }
     road->roadIndex = static_cast<int>(r);
+    pooledRoads.push_back(road);
     for (int lane = 0; lane < 4; ++lane) {
       if (!roads[r].usesLane(lane)) continue;
       for (const engine::TemplateRef& prefab : carPrefabs) {

@@ -47,6 +47,9 @@ class RoadManager : public engine::Component {
 
   std::vector<engine::TemplateRef> carPrefabs;
   std::vector<Road> roads;  // road 0 is the one the level starts on
+  // Every road given cars on the first frame, kept when the new-road prompt drops the first road
+  // from `roads` (its cars out still drive on and park back into its lanes).
+  std::vector<const RoadScript*> pooledRoads;
 
   void SpawnCars();
   void SetRoadValues();

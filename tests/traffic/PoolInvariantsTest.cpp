@@ -69,5 +69,20 @@ TEST(PoolInvariants, NameTheFirstCarOutOfPlaceAndWhy) {
   }
 }
 
+// The new-road prompt drops the first road from the manager's list while its cars still drive on
+// and park back: they are still checked.
+TEST(PoolInvariants, StillSeeARoadDroppedFromTheManagersList) {
+  Street s;
+  RoadScript& r = s.road({{-2}}, {s.carTemplate("Taxi"), s.carTemplate("Van")});
+  s.runFrames(1);
+  s.release(r, 0);
+  s.runFrames(1);
+  s.manager->roads.erase(s.manager->roads.begin());
+  r.lanes[0].activeCars.push_back(r.lanes[0].deactiveCars[0]);
+  const PoolFault fault = traffic::checkPools(*s.manager);
+  ASSERT_TRUE(fault);
+  EXPECT_STREQ(fault.what, "in both lists");
+}
+
 }  // namespace
 }  // namespace traffic_test
