@@ -15,7 +15,10 @@ engine::Curve AnimationPopup::BuiltInCurve() {
 }
 
 void AnimationPopup::InstallCurve() {
-  if (!ownCurve) scaleCurve = BuiltInCurve();
+  // Copied into the curve's own storage, which a second start reuses: an object that pops in again
+  // and again (a broken one made whole) allocates nothing.
+  static const engine::Curve kBuiltIn = BuiltInCurve();
+  if (!ownCurve) scaleCurve = kBuiltIn;
 }
 
 void AnimationPopup::ApplyScale() { transform().setLocalScale(currentScale * scaleCurve.evaluate(t)); }

@@ -4,6 +4,20 @@
 #include "engine/core/Trace.h"
 
 namespace bot {
+namespace {
+
+constexpr std::size_t kRoom = 128;  // cars, lanes or objects a street holds at most, for the lists' room
+
+}  // namespace
+
+// Room made once, so that a busier moment than any before allocates nothing.
+Autoplay::Autoplay() {
+  view_.objects.reserve(kRoom);
+  view_.cars.reserve(kRoom);
+  view_.lanes.reserve(kRoom);
+  view_.guidance.text.reserve(kRoom);
+  street_.reserve(kRoom);
+}
 
 void Autoplay::act(engine::Engine& engine) {
   street_.read(engine, view_);

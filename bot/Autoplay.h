@@ -18,6 +18,7 @@ namespace bot {
 
 class Autoplay {
  public:
+  Autoplay();
   void act(engine::Engine& engine);
   const StreetView& view() const { return view_; }
   const PlayPlan& plan() const { return plan_; }

@@ -22,6 +22,12 @@ namespace bot {
 class StreetReader {
  public:
   void read(engine::Engine& engine, StreetView& view);
+  // Room for `count` cars and objects.
+  void reserve(std::size_t count) {
+    seen_.reserve(count);
+    seenNow_.reserve(count);
+    found_.reserve(count);
+  }
 
  private:
   void readCharacter(StreetView& view);

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "traffic/BrokenPartScript.h"
 
@@ -28,6 +29,8 @@ void ObjectScript::onFirstFrame() {
     brokenParts.push_back(&child->object());
     brokenPartsSpawnInfo.push_back({child->localPosition(), child->localRotation()});
   }
+  // The pieces' physics is built now, so that the first break in play allocates nothing.
+  if (auto* physics = engine().service<engine::PhysicsWorld>()) physics->prepare(*brokenMesh);
 }
 
 void ObjectScript::BreakTheObject(const engine::SceneObject* car) {

@@ -53,6 +53,12 @@ void CarController::GetMyRoad(RoadScript* road, int myLane, const std::vector<en
 void CarController::onFirstFrame() {
   curSpeed = speed;
   rb = object().getComponent<engine::RigidBody>();
+  CollectParts();
+}
+
+void CarController::CollectParts() {
+  if (partsCollected_) return;
+  partsCollected_ = true;
   if (brokenMesh)
     for (engine::Transform* child : brokenMesh->transform().children()) {
       brokenParts.push_back(&child->object());
@@ -66,6 +72,7 @@ void CarController::onFirstFrame() {
 }
 
 void CarController::prepareForPlay() {
+  CollectParts();  // a car first released in play makes no lists then
   if (auto* physics = engine().service<engine::PhysicsWorld>()) physics->prepare(object());
   // A break starts one sequence per piece and the parking; a recovery one more.
   if (brokenMesh)

@@ -62,6 +62,7 @@ class CarController : public engine::Component {
 
  private:
   std::vector<BrokenPartInfo> brokenPartsSpawnInfo;
+  bool partsCollected_ = false;
 
  public:
   float c = 0;  // lateral coordinate of front wheel 0 at the last crash; the wheels aim along it
@@ -126,6 +127,8 @@ class CarController : public engine::Component {
   void onFirstFrame() override;
   void onFrame() override;
   void onPhysicsStep() override;
+  // The lists of pieces and wheels, filled once: ahead of play, or on the first frame.
+  void CollectParts();
 
   void Move();
   void CheckPath();
