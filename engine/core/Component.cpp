@@ -16,8 +16,12 @@ void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!woken_ || destroyed_ || !object_->activeInHierarchy()) return;
-  if (enabled) onEnabled();
-  else onDisabled();
+  if (enabled) {
+    onEnabled();
+    if (Engine* e = object_->engine()) e->joinNewcomers(*this);
+  } else {
+    onDisabled();
+  }
 }
 
 SequenceHandle Component::startSequence(Sequence sequence) {

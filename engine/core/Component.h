@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour attached to a scene object. The engine calls the on* callbacks in its frame order;
 // see Engine.h for that order.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,8 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   long createdFrame_ = 0;
+  std::uint64_t serial_ = 0;  // creation order among the engine's components
+  bool queued_ = false;       // in the engine's list of components waiting to start
 };
 
 }  // namespace engine

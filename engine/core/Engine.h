@@ -150,6 +150,7 @@ class Engine {
   bool isInvoking(const Component& host, std::string_view name) const;
 
  private:
+  friend class Component;
   friend class SceneObject;
 
   struct RunningSequence {
@@ -193,7 +194,14 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;
-  std::vector<Component*> newcomers_;  // not started yet, in creation order
+  // Components that have not started and may start: joined when created and whenever enabled on
+  // an active object, in creation order; the first-frame pass looks at these alone.
+  void joinNewcomers(Component& c);
+  std::vector<Component*> newcomers_;
+  std::vector<Component*> lateNewcomers_;  // joined during the pass behind where it has got to
+  std::uint64_t nextSerial_ = 0;
+  std::uint64_t passSerial_ = 0;  // creation serial the pass has reached; 0 outside the pass
+  size_t passIndex_ = 0;
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   bool anyDestroyed_ = false;

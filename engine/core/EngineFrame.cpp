@@ -48,20 +48,30 @@ void Engine::frame(float realDeltaSeconds) {
 }
 
 void Engine::runFirstFrames() {
-  // Only the components that have not started, in creation order; those that start leave the list.
-  // Components created by these callbacks join its end and wait for the next frame.
+  // Only the newcomers, in creation order. Those that start leave the list, and so do those that
+  // are inactive or disabled now (they join again when enabled). Components created by these
+  // callbacks wait for the next frame; ones they enable start in this pass if created later than
+  // where it has got to, as a sweep of all would have.
   size_t kept = 0;
-  for (size_t i = 0; i < newcomers_.size(); ++i) {
-    Component* c = newcomers_[i];
-    if (c->started_ || c->destroyed_) continue;
-    if (c->createdFrame_ >= time_.frameCount || !c->isActiveAndEnabled()) {
+  for (passIndex_ = 0; passIndex_ < newcomers_.size(); ++passIndex_) {
+    Component* c = newcomers_[passIndex_];
+    passSerial_ = c->serial_;
+    if (!c->started_ && !c->destroyed_ && c->createdFrame_ >= time_.frameCount) {
       newcomers_[kept++] = c;
       continue;
     }
+    c->queued_ = false;
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     if (!(c->skip_ & Component::kSkipFirstFrame)) c->onFirstFrame();
   }
   newcomers_.resize(kept);
+  passSerial_ = 0;
+  for (Component* c : lateNewcomers_) {
+    c->queued_ = false;
+    joinNewcomers(*c);
+  }
+  lateNewcomers_.clear();
 }
 
 void Engine::runPhysicsSteps() {

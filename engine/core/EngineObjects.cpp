@@ -37,8 +37,23 @@ void Engine::onRootChanged(SceneObject& o, bool isRoot) {
 
 void Engine::registerComponent(Component& c) {
   c.createdFrame_ = time_.frameCount;
+  c.serial_ = ++nextSerial_;
   components_.push_back(&c);
-  newcomers_.push_back(&c);
+  joinNewcomers(c);
+}
+
+void Engine::joinNewcomers(Component& c) {
+  if (c.started_ || c.queued_ || c.destroyed_) return;
+  c.queued_ = true;
+  // One the pass has gone by waits for the next frame, as it would have in a sweep of all.
+  if (passSerial_ && c.serial_ < passSerial_) {
+    lateNewcomers_.push_back(&c);
+    return;
+  }
+  auto from = newcomers_.begin() + static_cast<std::ptrdiff_t>(passSerial_ ? passIndex_ + 1 : 0);
+  auto at = std::upper_bound(from, newcomers_.end(), c.serial_,
+                             [](std::uint64_t serial, const Component* other) { return serial < other->serial_; });
+  newcomers_.insert(at, &c);
 }
 
 SceneObject* Engine::instantiate(const Template& tmpl, Transform* parent) {
@@ -155,6 +170,7 @@ void Engine::eraseDestroyed() {
   anyDestroyed_ = false;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(newcomers_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(lateNewcomers_, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });

@@ -29,7 +29,10 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
     if (activeInHierarchy_) {
       ref.woken_ = true;
       ref.onWake();
-      if (ref.enabled_ && activeInHierarchy_ && !ref.destroyed_) ref.onEnabled();
+      if (ref.enabled_ && activeInHierarchy_ && !ref.destroyed_) {
+        ref.onEnabled();
+        engine_->joinNewcomers(ref);
+      }
     }
   }
   return ref;
@@ -83,7 +86,10 @@ void SceneObject::becameActive() {
       c.woken_ = true;
       c.onWake();
     }
-    if (c.enabled_ && activeInHierarchy_ && !c.destroyed_) c.onEnabled();
+    if (c.enabled_ && activeInHierarchy_ && !c.destroyed_) {
+      c.onEnabled();
+      engine_->joinNewcomers(c);
+    }
   }
 }
 

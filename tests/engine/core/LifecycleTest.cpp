@@ -95,6 +95,33 @@ TEST(Lifecycle, WaitingComponentsStartInCreationOrderOnceActive) {
   EXPECT_TRUE(log.empty()) << "each starts once";
 }
 
+// A first-frame callback that switches on other components: one created after it starts in the same
+// pass, one created before it on the next frame, as a pass over every component in creation order
+// would have it.
+TEST(Lifecycle, ComponentsEnabledByAFirstFrameStartWhereTheyStandInCreationOrder) {
+  Log log;  // outlives the world, whose tear-down still reports
+  TestWorld w(50);
+  struct Enabler : engine::Component {
+    std::vector<engine::Component*> targets;
+    void onFirstFrame() override {
+      for (engine::Component* t : targets) t->setEnabled(true);
+    }
+  };
+  auto& early = recorderOn(w.engine.createObject("early"), "E", log);
+  auto& enabler = w.engine.createObject("enabler").addComponent<Enabler>();
+  auto& late = recorderOn(w.engine.createObject("late"), "L", log);
+  early.recordFrames = late.recordFrames = false;
+  early.setEnabled(false);
+  late.setEnabled(false);
+  enabler.targets = {&early, &late};
+  log.clear();
+  w.runFrame();
+  EXPECT_EQ(log, (Log{"enabled E", "enabled L", "first L"}));
+  log.clear();
+  w.runFrame();
+  EXPECT_EQ(log, (Log{"first E"}));
+}
+
 TEST(Lifecycle, DeactivationDisablesChildrenAndReactivationDoesNotWakeAgain) {
   Log log;  // outlives the world, whose tear-down still reports
   TestWorld w;
