@@ -39,7 +39,14 @@ bool CanvasRenderer::init() {
   triedInit_ = true;
   const bool desktop = epoxy_is_desktop_gl();
   if (!shapes_.build("interface", desktop, kShapeVertexShader, kShapeFragmentShader)) return false;
-  if (!text_.build("interface text", desktop, kTextVertexShader, kTextFragmentShader)) return false;
+  if (!radialShapes_.build("interface", desktop, kShapeVertexShader, kShapeFragmentShader, "#define SHAPE_RADIAL 1\n"))
+    return false;
+  static const char* const kTextDefines[kTextProgramCount] = {
+      "#define TEXT_FILL 1\n", "#define TEXT_OUTLINE 1\n",
+      "#define TEXT_OUTLINE 1\n#define TEXT_OUTLINE_OF_SHADOW 1\n", "#define TEXT_OUTLINED_SHADOW 1\n"};
+  for (int i = 0; i < kTextProgramCount; ++i)
+    if (!text_[i].build("interface text", desktop, kTextVertexShader, kTextFragmentShader, kTextDefines[i])) return false;
+  built_ = true;
   glGenBuffers(1, &indexBuffer_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
@@ -153,10 +160,11 @@ unsigned CanvasRenderer::textureFor(const TextureImage* image) {
 }
 
 void CanvasRenderer::drawShapes(CanvasBuffers& b, const UiDrawCommand& run, const glm::mat4& mvp) {
-  shapes_.use();
-  shapes_.set("uMvp", mvp);
-  shapes_.set("uTex", 0);
-  shapes_.set("uKind", run.kind == TextureKind::Rgba ? 1 : 0);
+  GlProgram& p = run.radial ? radialShapes_ : shapes_;
+  p.use();
+  p.set("uMvp", mvp);
+  p.set("uTex", 0);
+  p.set("uKind", run.kind == TextureKind::Rgba ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textureFor(run.texture));
   glBindVertexArray(b.shapeVao);
@@ -168,52 +176,56 @@ void CanvasRenderer::drawText(CanvasBuffers& b, const UiDrawCommand& cmd, const 
   static_cast<const Text*>(cmd.owner)->drawStyle(style_);
   const TextDrawStyle& s = style_;
   if (!s.coverage) return;
-  // Layers bottom up, as the effects apply in component order.
-  int layers[3], count = 0;
-  if (s.outlineFirst) {
-    if (s.shadow) layers[count++] = 1;
-    if (s.outline) layers[count++] = 0;
-  } else {
-    if (s.outline) layers[count++] = 0;
-    if (s.shadow) layers[count++] = 1;
-  }
-  layers[count++] = 2;
-
-  text_.use();
-  text_.set("uMvp", mvp);
-  glUniformMatrix3fv(text_.location("uToCanvas"), 1, GL_FALSE, glm::value_ptr(s.toCanvas));
-  text_.set("uPixelsPerUnit", pixelsPerUnit);
-  text_.set("uSnap", s.snap ? 1 : 0);
-  glUniform1iv(text_.location("uLayers"), 3, layers);
-  const glm::vec2 outlineWidth = s.outline ? s.outlineWidth : glm::vec2(0.0f);
-  const glm::vec2 shadowOffset = s.shadow ? s.shadowOffset : glm::vec2(0.0f);
-  text_.set("uOutlineWidth", outlineWidth);
-  text_.set("uShadowOffset", shadowOffset);
-  text_.set("uOutlineFirst", s.outlineFirst ? 1 : 0);
-  const float scale = std::max(glm::length(glm::vec2(s.toCanvas[0])), 1e-6f);
-  text_.set("uAaUnits", 1.0f / (pixelsPerUnit * scale));
-  text_.set("uCoverageUvPerUnit", s.coverageUvPerUnit);
-  text_.set("uDistanceUvPerUnit", s.distanceUvPerUnit);
-  glUniform4fv(text_.location("uColor"), 1, glm::value_ptr(s.color));
-  glUniform4fv(text_.location("uShadowColor"), 1, glm::value_ptr(s.shadowColor));
-  text_.set("uOutlineRgb", glm::vec3(s.outlineColor));
-  text_.set("uOutlineAlpha", s.outlineAlpha);
-  text_.set("uOutlineOfShadowAlpha", s.shadow ? s.outlineOfShadowAlpha : 0.0f);
-  text_.set("uShadowOfOutlineAlpha", s.outline ? s.shadowOfOutlineAlpha : 0.0f);
-  text_.set("uOutlineTexels", outlineWidth * s.distanceTexelsPerUnit);
-  text_.set("uShadowDistanceUv", shadowOffset * s.distanceUvPerUnit);
-  const glm::vec2 atlas = s.distance ? glm::vec2(s.distance->width, s.distance->height) : glm::vec2(1.0f);
-  text_.set("uDistanceTexel", 1.0f / atlas);
-  text_.set("uDistanceDecode", glm::vec2(s.distancePadding, s.distanceRange));
-  text_.set("uCoverage", 0);
-  text_.set("uDistance", 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, textureFor(s.distance));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textureFor(s.coverage));
   glBindVertexArray(b.glyphVao);
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(cmd.quadCount * 6), GL_UNSIGNED_INT,
-                          quadOffset(cmd.firstQuad), count);
+  // Layers bottom up, as the effects apply in component order.
+  GlProgram& outline = text_[s.shadow && s.outlineOfShadowAlpha > 0.0f ? kTextOutlineAndShadow : kTextOutline];
+  GlProgram& shadow = text_[s.outline && s.outlineFirst && s.shadowOfOutlineAlpha > 0.0f ? kTextOutlinedShadow : kTextFill];
+  if (s.outlineFirst) {
+    if (s.shadow) drawTextLayer(shadow, 1, s.shadowColor, cmd, mvp, pixelsPerUnit);
+    if (s.outline) drawTextLayer(outline, 0, s.color, cmd, mvp, pixelsPerUnit);
+  } else {
+    if (s.outline) drawTextLayer(outline, 0, s.color, cmd, mvp, pixelsPerUnit);
+    if (s.shadow) drawTextLayer(shadow, 1, s.shadowColor, cmd, mvp, pixelsPerUnit);
+  }
+  drawTextLayer(text_[kTextFill], 2, s.color, cmd, mvp, pixelsPerUnit);
+}
+
+void CanvasRenderer::drawTextLayer(GlProgram& p, int layer, const glm::vec4& color, const UiDrawCommand& cmd,
+                                   const glm::mat4& mvp, float pixelsPerUnit) {
+  const TextDrawStyle& s = style_;
+  p.use();
+  p.set("uMvp", mvp);
+  glUniformMatrix3fv(p.location("uToCanvas"), 1, GL_FALSE, glm::value_ptr(s.toCanvas));
+  p.set("uPixelsPerUnit", pixelsPerUnit);
+  p.set("uSnap", s.snap ? 1 : 0);
+  p.set("uLayer", layer);
+  const glm::vec2 outlineWidth = s.outline ? s.outlineWidth : glm::vec2(0.0f);
+  const glm::vec2 shadowOffset = s.shadow ? s.shadowOffset : glm::vec2(0.0f);
+  p.set("uOutlineWidth", outlineWidth);
+  p.set("uShadowOffset", shadowOffset);
+  p.set("uOutlineFirst", s.outlineFirst ? 1 : 0);
+  const float scale = std::max(glm::length(glm::vec2(s.toCanvas[0])), 1e-6f);
+  p.set("uAaUnits", 1.0f / (pixelsPerUnit * scale));
+  p.set("uCoverageUvPerUnit", s.coverageUvPerUnit);
+  p.set("uDistanceUvPerUnit", s.distanceUvPerUnit);
+  glUniform4fv(p.location("uColor"), 1, glm::value_ptr(color));
+  glUniform4fv(p.location("uShadowColor"), 1, glm::value_ptr(s.shadowColor));
+  p.set("uOutlineRgb", glm::vec3(s.outlineColor));
+  p.set("uOutlineAlpha", s.outlineAlpha);
+  p.set("uOutlineOfShadowAlpha", s.shadow ? s.outlineOfShadowAlpha : 0.0f);
+  p.set("uShadowOfOutlineAlpha", s.outline ? s.shadowOfOutlineAlpha : 0.0f);
+  p.set("uOutlineTexels", outlineWidth * s.distanceTexelsPerUnit);
+  p.set("uShadowDistanceUv", shadowOffset * s.distanceUvPerUnit);
+  const glm::vec2 atlas = s.distance ? glm::vec2(s.distance->width, s.distance->height) : glm::vec2(1.0f);
+  p.set("uDistanceTexel", 1.0f / atlas);
+  p.set("uDistanceDecode", glm::vec2(s.distancePadding, s.distanceRange));
+  p.set("uCoverage", 0);
+  p.set("uDistance", 1);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.quadCount * 6), GL_UNSIGNED_INT, quadOffset(cmd.firstQuad));
   ++stats_.drawCalls;
 }
 
@@ -237,6 +249,7 @@ void CanvasRenderer::drawCanvas(Canvas& canvas, const glm::mat4& mvp, float pixe
       const UiDrawCommand& next = commands[i];
       if (next.kind != run.kind || next.texture != run.texture || next.firstQuad != run.firstQuad + run.quadCount) break;
       run.quadCount += next.quadCount;
+      run.radial = run.radial || next.radial;
     }
     drawShapes(b, run, mvp);
   }

@@ -35,7 +35,7 @@ class CanvasRenderer {
   void draw(int viewportWidth, int viewportHeight, const glm::mat4& viewProjection);
 
   // False when the shaders could not be built (logged once); draw() then does nothing.
-  bool ready() const { return (shapes_.id() != 0 && text_.id() != 0) || !triedInit_; }
+  bool ready() const { return built_ || !triedInit_; }
 
   struct FrameStats {
     int graphicsRebuilt = 0;
@@ -62,11 +62,17 @@ class CanvasRenderer {
   void drawCanvas(Canvas& canvas, const glm::mat4& mvp, float pixelsPerUnit);
   void drawShapes(CanvasBuffers& b, const UiDrawCommand& run, const glm::mat4& mvp);
   void drawText(CanvasBuffers& b, const UiDrawCommand& cmd, const glm::mat4& mvp, float pixelsPerUnit);
+  // The text program of each layer kind (see kTextFragmentShader).
+  enum TextProgram { kTextFill, kTextOutline, kTextOutlineAndShadow, kTextOutlinedShadow, kTextProgramCount };
+  void drawTextLayer(GlProgram& program, int layer, const glm::vec4& color, const UiDrawCommand& cmd,
+                     const glm::mat4& mvp, float pixelsPerUnit);
   unsigned textureFor(const TextureImage* image);
 
   UiSystem& ui_;
   bool triedInit_ = false;
-  GlProgram shapes_, text_;
+  bool built_ = false;  // every program
+  GlProgram shapes_, radialShapes_;
+  GlProgram text_[kTextProgramCount];
   unsigned indexBuffer_ = 0, white_ = 0;
   std::size_t indexQuads_ = 0;
   std::vector<std::unique_ptr<CanvasBuffers>> canvases_;

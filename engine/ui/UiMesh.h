@@ -52,6 +52,7 @@ struct UiDrawCommand {
   std::uint32_t firstQuad;         // into the mesh's vertices, or its glyphs for kind Glyphs
   std::uint32_t quadCount;
   const Graphic* owner = nullptr;  // kind Glyphs: the text, asked how to draw at the draw
+  bool radial = false;             // some quad has a radial fill
 };
 
 // A quad's shape data, shared by its four corners.

@@ -27,8 +27,9 @@ void main() {
 }
 )";
 
-// Rounded rectangles and rings by their signed distance, radial fills by angle; both edges are
-// smoothed over one pixel (fwidth), so shapes stay clean at every scale.
+// Rounded rectangles and rings by their signed distance, radial fills by angle (built apart, with
+// SHAPE_RADIAL, for the draws that have one); both edges are smoothed over one pixel (fwidth), so
+// shapes stay clean at every scale.
 const char* const kShapeFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTex;
@@ -55,6 +56,7 @@ void main() {
     coverage = clamp(0.5 - d / aa, 0.0, 1.0);
     if (vShape.w > 0.0) coverage *= clamp(0.5 + (d + vShape.w) / aa, 0.0, 1.0);
   }
+#if defined(SHAPE_RADIAL)
   if (vFill.x != 0.0) {
     const float TAU = 6.28318530718;
     float a = atan(vLocal.y, vLocal.x) - vFill.z;
@@ -64,13 +66,14 @@ void main() {
     float px = max(fwidth(a), 1e-4);
     coverage *= vFill.y >= 1.0 ? 1.0 : clamp((edge - a) / px + 0.5, 0.0, 1.0);
   }
+#endif
   c.a *= coverage;
   if (c.a <= 0.0) discard;
   fragColor = c;
 }
 )";
 
-// One quad a glyph, drawn once per layer (the instance): 0 the outline, 1 the shadow, 2 the text.
+// One quad a glyph, drawn once per layer: 0 the outline, 1 the shadow, 2 the text.
 // The outline grows the quad round the glyph (and over the shadow when it outlines the shadow too);
 // the shadow moves it (and grows it when it is the outlined text's shadow).
 const char* const kTextVertexShader = R"(
@@ -78,7 +81,7 @@ uniform mat4 uMvp;           // canvas units to clip space
 uniform mat3 uToCanvas;      // the text's rectangle space to canvas units
 uniform float uPixelsPerUnit;
 uniform int uSnap;
-uniform int uLayers[3];
+uniform int uLayer;
 uniform vec2 uOutlineWidth;  // text units
 uniform vec2 uShadowOffset;  // text units; zero without a shadow
 uniform int uOutlineFirst;
@@ -94,9 +97,8 @@ layout(location = 5) in vec2 aLineStart;
 out vec2 vUv;
 out vec2 vDistanceUv;
 flat out vec4 vDistanceCell;
-flat out int vLayer;
 void main() {
-  int layer = uLayers[gl_InstanceID];
+  int layer = uLayer;
   vec2 grow = vec2(0.0);
   vec2 shift = vec2(0.0);
   vec2 margin = uOutlineWidth + vec2(uAaUnits);
@@ -111,7 +113,6 @@ void main() {
   vUv = aUv + grow * uCoverageUvPerUnit;
   vDistanceUv = aDistanceUv + grow * uDistanceUvPerUnit;
   vDistanceCell = aDistanceCell;
-  vLayer = layer;
   vec2 p = (uToCanvas * vec3(aPosition + grow + shift, 1.0)).xy;
   if (uSnap != 0) {
     vec2 start = (uToCanvas * vec3(aLineStart, 1.0)).xy * uPixelsPerUnit;
@@ -123,6 +124,11 @@ void main() {
 
 // The text from its coverage atlas; outlines from the distance atlas, as the shape grown by the
 // outline width (an ellipse's reach when the width differs each way), smoothed over one pixel.
+// Built once per layer kind, so that a software rasteriser, which runs every branch of a shader
+// for every pixel, runs only the layer's own work:
+//   TEXT_FILL             the coverage atlas in uColor (the text, or a shadow cast by the text)
+//   TEXT_OUTLINE          the outline (with TEXT_OUTLINE_OF_SHADOW also the outline of the shadow)
+//   TEXT_OUTLINED_SHADOW  the shadow of the outlined text
 const char* const kTextFragmentShader = R"(
 precision highp float;
 uniform sampler2D uCoverage;
@@ -137,11 +143,9 @@ uniform vec2 uOutlineTexels;     // outline width in distance texels, each way
 uniform vec2 uShadowDistanceUv;  // the shadow's offset in the distance atlas
 uniform vec2 uDistanceTexel;     // one texel of the distance atlas
 uniform vec2 uDistanceDecode;    // a texel v is x - v * y texels from the edge
-uniform int uOutlineFirst;
 in vec2 vUv;
 in vec2 vDistanceUv;
 flat in vec4 vDistanceCell;
-flat in int vLayer;
 out vec4 fragColor;
 
 float distanceAt(vec2 uv) {
@@ -165,23 +169,18 @@ float either(float a, float b) { return 1.0 - (1.0 - a) * (1.0 - b); }
 
 void main() {
   vec4 c;
-  if (vLayer == 2) {
-    c = vec4(uColor.rgb, uColor.a * texture(uCoverage, vUv).r);
-  } else if (vLayer == 1) {
-    float a;
-    if (uOutlineFirst != 0 && uShadowOfOutlineAlpha > 0.0) {
-      float d = distanceAt(vDistanceUv);
-      a = either(uShadowOfOutlineAlpha * grown(d), uShadowColor.a * inside(d));
-    } else {
-      a = uShadowColor.a * texture(uCoverage, vUv).r;
-    }
-    c = vec4(uShadowColor.rgb, a);
-  } else {
-    float a = uOutlineAlpha * grown(distanceAt(vDistanceUv));
-    if (uOutlineOfShadowAlpha > 0.0)
-      a = either(a, uOutlineOfShadowAlpha * grown(distanceAt(vDistanceUv - uShadowDistanceUv)));
-    c = vec4(uOutlineRgb, a);
-  }
+#if defined(TEXT_FILL)
+  c = vec4(uColor.rgb, uColor.a * texture(uCoverage, vUv).r);
+#elif defined(TEXT_OUTLINED_SHADOW)
+  float d = distanceAt(vDistanceUv);
+  c = vec4(uShadowColor.rgb, either(uShadowOfOutlineAlpha * grown(d), uShadowColor.a * inside(d)));
+#else
+  float a = uOutlineAlpha * grown(distanceAt(vDistanceUv));
+#if defined(TEXT_OUTLINE_OF_SHADOW)
+  a = either(a, uOutlineOfShadowAlpha * grown(distanceAt(vDistanceUv - uShadowDistanceUv)));
+#endif
+  c = vec4(uOutlineRgb, a);
+#endif
   if (c.a <= 0.0) discard;
   fragColor = c;
 }
