@@ -11,6 +11,7 @@ Engine::Engine() {
   objects_.reserve(1024);
   components_.reserve(4096);
   newcomers_.reserve(1024);
+  for (auto* list : {&physicsSteppers_, &framers_, &lateFramers_}) list->reserve(4096);
   sequences_.reserve(256);
   invokes_.reserve(64);
 }

@@ -172,6 +172,8 @@ class Engine {
   void onRootChanged(SceneObject& o, bool isRoot);
   void runFirstFrames();
   void runPhysicsSteps();
+  void joinCallbackLists(Component& c);
+  void runCallbacks(std::vector<Component*>& list, unsigned char skip, void (Component::*callback)());
   void runSequences();
   void runInvokes();
   void endOfFrame();
@@ -202,6 +204,9 @@ class Engine {
   std::uint64_t nextSerial_ = 0;
   std::uint64_t passSerial_ = 0;  // creation serial the pass has reached; 0 outside the pass
   size_t passIndex_ = 0;
+  // Started components, in creation order, whose callback of that kind has not been found empty:
+  // a frame calls these and never looks at the rest.
+  std::vector<Component*> physicsSteppers_, framers_, lateFramers_;
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   bool anyDestroyed_ = false;

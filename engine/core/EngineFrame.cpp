@@ -26,18 +26,12 @@ void Engine::frame(float realDeltaSeconds) {
   runPhysicsSteps();
 
   // 5. Frame update, sequences, delayed calls.
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (!(c->skip_ & Component::kSkipFrame) && c->started_ && c->isActiveAndEnabled()) c->onFrame();
-  }
+  runCallbacks(framers_, Component::kSkipFrame, &Component::onFrame);
   runSequences();
   runInvokes();
 
   // 6. Late frame update.
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (!(c->skip_ & Component::kSkipLateFrame) && c->started_ && c->isActiveAndEnabled()) c->onLateFrame();
-  }
+  runCallbacks(lateFramers_, Component::kSkipLateFrame, &Component::onLateFrame);
 
   // 7. Render.
   if (renderer_) renderer_->renderFrame();
@@ -63,6 +57,7 @@ void Engine::runFirstFrames() {
     c->queued_ = false;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    joinCallbackLists(*c);
     if (!(c->skip_ & Component::kSkipFirstFrame)) c->onFirstFrame();
   }
   newcomers_.resize(kept);
@@ -74,6 +69,25 @@ void Engine::runFirstFrames() {
   lateNewcomers_.clear();
 }
 
+void Engine::joinCallbackLists(Component& c) {
+  auto bySerial = [](std::uint64_t serial, const Component* other) { return serial < other->serial_; };
+  for (auto* list : {&physicsSteppers_, &framers_, &lateFramers_})
+    list->insert(std::upper_bound(list->begin(), list->end(), c.serial_, bySerial), &c);
+}
+
+void Engine::runCallbacks(std::vector<Component*>& list, unsigned char skip, void (Component::*callback)()) {
+  // Components start only in the first-frame pass, so the list does not grow here. One whose
+  // callback turned out empty, or that is destroyed, leaves it.
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if ((c->skip_ & skip) || c->destroyed_) continue;
+    list[kept++] = c;
+    if (c->isActiveAndEnabled()) (c->*callback)();
+  }
+  list.resize(kept);
+}
+
 void Engine::runPhysicsSteps() {
   physicsAccumulator_ += time_.deltaTime;
   const float frameDelta = time_.deltaTime;
@@ -81,10 +95,7 @@ void Engine::runPhysicsSteps() {
   while (physicsAccumulator_ + kTimeSlack >= time_.fixedStep && steps < time_.maxPhysicsSteps) {
     time_.inPhysicsStep = true;
     time_.deltaTime = time_.fixedStep;
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-      Component* c = components_[i];
-      if (!(c->skip_ & Component::kSkipPhysicsStep) && c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
-    }
+    runCallbacks(physicsSteppers_, Component::kSkipPhysicsStep, &Component::onPhysicsStep);
     if (physics_) physics_->step(time_.fixedStep);
     if (afterPhysicsStep_) afterPhysicsStep_();
     time_.physicsTime += time_.fixedStep;

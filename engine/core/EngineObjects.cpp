@@ -171,6 +171,8 @@ void Engine::eraseDestroyed() {
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(newcomers_, [](Component* c) { return c->destroyed_; });
   std::erase_if(lateNewcomers_, [](Component* c) { return c->destroyed_; });
+  for (auto* list : {&physicsSteppers_, &framers_, &lateFramers_})
+    std::erase_if(*list, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });

@@ -98,6 +98,22 @@ TEST(Lifecycle, WaitingComponentsStartInCreationOrderOnceActive) {
 // A first-frame callback that switches on other components: one created after it starts in the same
 // pass, one created before it on the next frame, as a pass over every component in creation order
 // would have it.
+// Each pass calls only the components that have started; one that starts later than a component
+// created after it still takes its place in creation order.
+TEST(Lifecycle, ALateStarterIsCalledInCreationOrder) {
+  Log log;  // outlives the world, whose tear-down still reports
+  TestWorld w(50);
+  auto& a = w.engine.createObject("a");
+  recorderOn(a, "A", log).recordFrames = true;
+  recorderOn(w.engine.createObject("b"), "B", log).recordFrames = true;
+  a.setActive(false);
+  w.runFrames(2);
+  log.clear();
+  a.setActive(true);
+  w.runFrame();
+  EXPECT_EQ(log, (Log{"enabled A", "first A", "physics A", "physics B", "frame A", "frame B", "late A", "late B"}));
+}
+
 TEST(Lifecycle, ComponentsEnabledByAFirstFrameStartWhereTheyStandInCreationOrder) {
   Log log;  // outlives the world, whose tear-down still reports
   TestWorld w(50);
