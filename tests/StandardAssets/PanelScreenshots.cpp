@@ -1,7 +1,8 @@
 // Renders the real game (3D scene and interface) offscreen and writes one screen as a PNG:
 //   xvfb-run -a -s "-screen 0 720x1280x24" build/debug/tests/StandardAssets/panel_screenshots SCREEN OUT.png
 //     [--size W H] [--safe-area X Y W H]
-// SCREEN: boot (the loading screen with its bar), menu, game, win, lose, settings, dev.
+// SCREEN: boot (the loading screen with its bar), menu, game, win, lose, settings, dev, praise (a
+// praise word over play).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "app/GameServices.h"
 #include "app/GameSetup.h"
 #include "app/UiOverlay.h"
+#include "effects/FeedbackScript.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/PlatformServices.h"
@@ -45,7 +47,7 @@ void runUntilGameScene(engine::Engine& e) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s boot|menu|game|win|lose|settings|dev OUT.png [--size W H] [--safe-area X Y W H]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s boot|menu|game|win|lose|settings|dev|praise OUT.png [--size W H] [--safe-area X Y W H]\n", argv[0]);
     return 2;
   }
   const std::string screen = argv[1], out = argv[2];
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
         {"lose", [] { SA::StartGame(true); SA::EndGame(false, 0); }},
         {"settings", [] { PanelManager::manager->SettingsPanel(); }},
         {"dev", [] { PanelManager::manager->DevPanel(); }},
+        {"praise", [] { SA::StartGame(true); }},
     };
     auto action = actions.find(screen);
     if (action == actions.end()) {
@@ -119,6 +122,10 @@ int main(int argc, char** argv) {
     }
     action->second();
     runFor(e, 1.0);
+    if (screen == "praise") {  // once the game panel has had its first frame
+      effects::FeedbackScript::StartText("AMAZING!", effects::FeedbackScript::ColorType::Orange, 5);
+      runFor(e, 1.0);
+    }
   }
   e.setRenderer(nullptr);
   renderer->removeOverlay(&overlay);
