@@ -207,6 +207,7 @@ class Engine {
   // Started components, in creation order, whose callback of that kind has not been found empty:
   // a frame calls these and never looks at the rest.
   std::vector<Component*> physicsSteppers_, framers_, lateFramers_;
+  int passDepth_ = 0;  // inside a pass over one of these lists: destroyed ones are erased after it
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   bool anyDestroyed_ = false;

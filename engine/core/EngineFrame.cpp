@@ -47,6 +47,7 @@ void Engine::runFirstFrames() {
   // callbacks wait for the next frame; ones they enable start in this pass if created later than
   // where it has got to, as a sweep of all would have.
   size_t kept = 0;
+  ++passDepth_;
   for (passIndex_ = 0; passIndex_ < newcomers_.size(); ++passIndex_) {
     Component* c = newcomers_[passIndex_];
     passSerial_ = c->serial_;
@@ -61,6 +62,7 @@ void Engine::runFirstFrames() {
     if (!(c->skip_ & Component::kSkipFirstFrame)) c->onFirstFrame();
   }
   newcomers_.resize(kept);
+  --passDepth_;
   passSerial_ = 0;
   for (Component* c : lateNewcomers_) {
     c->queued_ = false;
@@ -79,6 +81,7 @@ void Engine::runCallbacks(std::vector<Component*>& list, unsigned char skip, voi
   // Components start only in the first-frame pass, so the list does not grow here. One whose
   // callback turned out empty, or that is destroyed, leaves it.
   size_t kept = 0;
+  ++passDepth_;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     if ((c->skip_ & skip) || c->destroyed_) continue;
@@ -86,6 +89,7 @@ void Engine::runCallbacks(std::vector<Component*>& list, unsigned char skip, voi
     if (c->isActiveAndEnabled()) (c->*callback)();
   }
   list.resize(kept);
+  --passDepth_;
 }
 
 void Engine::runPhysicsSteps() {

@@ -166,7 +166,9 @@ void Engine::flushDestroyed() {
 }
 
 void Engine::eraseDestroyed() {
-  if (!anyDestroyed_) return;
+  // During a pass (an immediate destroy or scene load from a callback) the lists stay as they are
+  // and the destroyed are freed at the end of the frame.
+  if (!anyDestroyed_ || passDepth_ > 0) return;
   anyDestroyed_ = false;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(newcomers_, [](Component* c) { return c->destroyed_; });

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -136,6 +138,35 @@ TEST(Lifecycle, ComponentsEnabledByAFirstFrameStartWhereTheyStandInCreationOrder
   log.clear();
   w.runFrame();
   EXPECT_EQ(log, (Log{"first E"}));
+}
+
+// An object destroyed at once by a callback goes after the pass, which still calls every other
+// component once, and the next frames too.
+TEST(Lifecycle, AnImmediateDestroyFromAFrameCallbackLeavesThePassWhole) {
+  Log log;  // outlives the world, whose tear-down still reports
+  TestWorld w(50);
+  struct Destroyer : engine::Component {
+    engine::SceneObject* target = nullptr;
+    Log* log = nullptr;
+    void onFrame() override {
+      log->push_back("frame D");
+      if (target) w->destroyImmediate(*std::exchange(target, nullptr));
+    }
+    engine::Engine* w = nullptr;
+  };
+  auto& victim = w.engine.createObject("victim");
+  recorderOn(victim, "V", log);
+  w.engine.createObject("idle").addComponent<engine::Component>();  // leaves the passes after its first
+  auto& d = w.engine.createObject("d").addComponent<Destroyer>();
+  d.log = &log;
+  d.w = &w.engine;
+  recorderOn(w.engine.createObject("b"), "B", log);
+  w.runFrame();
+  d.target = &victim;
+  log.clear();
+  w.runFrames(2);
+  EXPECT_EQ(log, (Log{"physics V", "physics B", "frame V", "frame D", "disabled V", "destroyed V", "frame B", "late B",
+                      "physics B", "frame D", "frame B", "late B"}));
 }
 
 TEST(Lifecycle, DeactivationDisablesChildrenAndReactivationDoesNotWakeAgain) {
