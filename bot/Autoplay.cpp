@@ -1,5 +1,7 @@
 #include "bot/Autoplay.h"
 
+#include <glm/common.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 
@@ -28,7 +30,10 @@ void Autoplay::act(engine::Engine& engine) {
   if (!traced_ || plan_.step() != tracedStep_) {
     traced_ = true;
     tracedStep_ = plan_.step();
-    engine::trace("bot", [&] { return engine::TraceFields{{"step", PlayPlan::name(tracedStep_)}}; });
+    engine::trace("bot", [&] {
+      const Ground at = glm::round(view_.character.pos * 100.0f) / 100.0f;
+      return engine::TraceFields{{"step", PlayPlan::name(tracedStep_)}, {"at", {at.x, at.y}}};
+    });
   }
 }
 

@@ -22,6 +22,10 @@ constexpr float kSwitchWorth = 1.5f;  // m nearer another object must be to chan
 constexpr float kGuidedNear = 0.4f;   // m from the arrow's point at which the character stands
 constexpr float kFollowedEnd = 3.0f;  // s standing at the arrow with nothing changing: it is done
 constexpr float kArrowMoved = 1.5f;   // m the arrow must move away from there to be followed again
+constexpr float kBlockedAfter = 2.0f;  // s of walking after which a character that has not moved is blocked
+constexpr float kBlockedMoved = 1.0f;  // m it must have moved in that time
+constexpr float kSidestep = 3.0f;      // m stepped to the side of a blocked walk
+constexpr float kSidestepFor = 1.5f;   // s at most spent on that step
 
 bool takeable(const StreetView& view, const ObjectView& o) {
   if (!o.whole || o.atHand) return false;
@@ -43,6 +47,7 @@ const char* PlayPlan::name(Step step) {
     case Step::run: return "run";
     case Step::pause: return "pause";
     case Step::stepAside: return "step_aside";
+    case Step::sidestep: return "sidestep";
   }
   return "?";
 }
@@ -66,7 +71,20 @@ Action PlayPlan::decide(const StreetView& view) {
   }
   if (!wasPlaying_) startLevel(view);
   wasPlaying_ = true;
+  const Action action = play(view);
+  watchProgress(view, action);
+  return action;
+}
+
+Action PlayPlan::play(const StreetView& view) {
   if (Action guided; follow(view, guided)) return guided;
+  if (sidestep_) {
+    if (view.time < sidestepUntil_ && glm::length(view.character.pos - *sidestep_) > 0.3f) {
+      step_ = Step::sidestep;
+      return {Action::Kind::steer, steerTowards(view, *sidestep_, Berth{}, 0.0f).stick};
+    }
+    sidestep_.reset();
+  }
   if (view.character.carrying) return carry(view);
   spot_.reset();
   running_ = false;
@@ -83,8 +101,31 @@ Action PlayPlan::decide(const StreetView& view) {
   return fetch(view);
 }
 
+// Walking on the spot (into a wall, a prop or a frozen step of the lesson) for a while: a step to the
+// side, and an arrow that cannot be reached is let go.
+void PlayPlan::watchProgress(const StreetView& view, const Action& action) {
+  const bool walking = action.kind == Action::Kind::steer && glm::length(action.stick) > 0.5f;
+  if (!walking) {
+    watchSince_ = -1;
+    return;
+  }
+  if (watchSince_ < 0) {
+    watchSince_ = view.time;
+    watchFrom_ = view.character.pos;
+    return;
+  }
+  if (view.time - watchSince_ < kBlockedAfter) return;
+  watchSince_ = -1;
+  if (glm::length(view.character.pos - watchFrom_) >= kBlockedMoved) return;
+  if (step_ == Step::guided && view.guidance.arrowShown) followedTo_ = view.guidance.arrowTarget;
+  sidestep_ = view.character.pos + Ground(-action.stick.y, action.stick.x) * kSidestep;
+  sidestepUntil_ = view.time + kSidestepFor;
+}
+
 void PlayPlan::startLevel(const StreetView& view) {
   area_ = PlayArea{};
+  sidestep_.reset();
+  watchSince_ = -1;
   spot_.reset();
   running_ = false;
   restAt_.reset();

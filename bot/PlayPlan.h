@@ -26,13 +26,15 @@ struct Action {
 
 class PlayPlan {
  public:
-  enum class Step { wait, tap, guided, fetch, standby, run, pause, stepAside };
+  enum class Step { wait, tap, guided, fetch, standby, run, pause, stepAside, sidestep };
 
   Action decide(const StreetView& view);
   Step step() const { return step_; }
   static const char* name(Step step);
 
  private:
+  Action play(const StreetView& view);
+  void watchProgress(const StreetView& view, const Action& action);
   Action steerTo(const StreetView& view, Ground goal, float near = 0.25f);
   Action hold(const StreetView& view);
   // Goes where the arrow points (into the object it points at), and lifts the finger when the
@@ -57,6 +59,10 @@ class PlayPlan {
   double nextTap_ = 0;
   std::optional<Ground> followedTo_;  // where the guidance was followed to its end
   double arrivedSince_ = -1;
+  double watchSince_ = -1;  // walking since then from watchFrom_
+  Ground watchFrom_{0.0f};
+  std::optional<Ground> sidestep_;
+  double sidestepUntil_ = 0;
 };
 
 }  // namespace bot

@@ -221,5 +221,28 @@ TEST(BotPlan, FollowsTheArrowAndTheLineUntilTheyStopChanging) {
   EXPECT_EQ(plan.step(), PlayPlan::Step::guided) << "a new place to go is followed again";
 }
 
+TEST(BotPlan, AWalkThatGetsNowhereStepsToTheSideAndLetsAnUnreachableArrowGo) {
+  PlayPlan plan;
+  StreetView v = street({0, -6});
+  v.objects = {{nullptr, {0, -12}, true, false, false}};
+  const float dt = 1.0f / 60;
+  for (int frame = 0; frame < 130 && plan.step() != PlayPlan::Step::sidestep; ++frame) {
+    v.time += dt;
+    plan.decide(v);  // the character does not move: a wall between it and the object
+  }
+  ASSERT_EQ(plan.step(), PlayPlan::Step::sidestep);
+  const Action side = plan.decide(v);
+  EXPECT_LT(std::abs(side.stick.y), 0.3f) << "across the blocked way, not along it";
+
+  PlayPlan guided;
+  v.guidance.arrowShown = true;
+  v.guidance.arrowTarget = {0, -30};
+  for (int frame = 0; frame < 130 && guided.step() != PlayPlan::Step::sidestep; ++frame) {
+    v.time += dt;
+    guided.decide(v);
+  }
+  EXPECT_EQ(guided.step(), PlayPlan::Step::sidestep) << "the arrow is let go";
+}
+
 }  // namespace
 }  // namespace bot
