@@ -166,6 +166,10 @@ bool PlayPlan::follow(const StreetView& view, Action& action) {
     return false;
   }
   if (followedTo_ && glm::length(g.arrowTarget - *followedTo_) < kArrowMoved) return false;
+  // A drop under way (the run in, the breath on the lane, the step back out) is finished first: the
+  // character stands on the lane, where the car that hits the object comes. The lesson's own steps
+  // are always followed.
+  if (!g.tutorial && (running_ || restAt_ || view.time < pauseUntil_)) return false;
   followedTo_.reset();
   step_ = Step::guided;
   area_.include(g.arrowTarget, kAreaRoom);

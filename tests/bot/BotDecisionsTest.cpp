@@ -173,8 +173,10 @@ TEST(BotPlan, TapsTheEndPanelsButtonThenCarriesToTheLaneDropsThereAndStepsAside)
   v.objects = {{nullptr, v.character.pos, true, true, false}};
   EXPECT_EQ(plan.decide(v).kind, Action::Kind::lift) << "stands a breath, so the object is not taken again";
   v.time += 0.2;
+  v.guidance.arrowShown = true;  // a new road opens just now, far along the lane
+  v.guidance.arrowTarget = {40, -2};
   const Action away = plan.decide(v);
-  EXPECT_EQ(plan.step(), PlayPlan::Step::stepAside);
+  EXPECT_EQ(plan.step(), PlayPlan::Step::stepAside) << "off the lane first, then to the new road";
   EXPECT_LT(away.stick.y, -0.9f) << "back off the road";
 }
 
