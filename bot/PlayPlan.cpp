@@ -170,6 +170,8 @@ bool PlayPlan::follow(const StreetView& view, Action& action) {
   // character stands on the lane, where the car that hits the object comes. The lesson's own steps
   // are always followed.
   if (!g.tutorial && (running_ || restAt_ || view.time < pauseUntil_)) return false;
+  // So is a crossing: the way to the arrow is walked from the kerb, not from between two lanes.
+  if (!g.tutorial && onAnyLane(view.lanes, view.character.pos, view.character.radius)) return false;
   followedTo_.reset();
   step_ = Step::guided;
   area_.include(g.arrowTarget, kAreaRoom);

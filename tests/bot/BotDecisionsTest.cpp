@@ -195,7 +195,7 @@ TEST(BotPlan, FollowsTheArrowAndTheLineUntilTheyStopChanging) {
   EXPECT_GT(a.stick.x, 0.8f) << "to the object under the arrow, not the nearer one";
 
   v.guidance.arrowOnObject = false;
-  v.guidance.arrowTarget = {0, 2};
+  v.guidance.arrowTarget = {0, 7};  // across the road
   a = plan.decide(v);
   EXPECT_GT(a.stick.y, 0.9f) << "over the road where the arrow points (no car in sight)";
 
