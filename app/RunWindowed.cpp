@@ -109,6 +109,8 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   const auto runStart = Clock::now();
   auto frameStart = runStart;
   long framesRun = 0;
+  int drawnScene = -1;
+  engine::SceneInfo shownScene;
 
   for (long frame = 1; exitCode == 0; ++frame) {
     engine.input().beginFrame();
@@ -130,6 +132,8 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     auto now = Clock::now();
     float realStep = std::chrono::duration<float>(now - frameStart).count();
     frameStart = now;
+    // The scene this frame draws: a load it requests applies after the draw.
+    if (options.traceClock) shownScene = engine.activeScene();
     engine.frame(screenshotRun ? fixedStep : realStep);
     services->afterFrame();
     ++framesRun;
@@ -144,6 +148,11 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
       else platform::writeWindowPng(folder.pathOf(platform::nextScreenshotName(folder)), window->pixelWidth(), window->pixelHeight());
     }
     window->swap();
+    // Start-up measurements: when each scene is first on screen.
+    if (options.traceClock && shownScene.buildIndex != drawnScene) {
+      drawnScene = shownScene.buildIndex;
+      engine.trace().emit("frame_drawn", {{"scene", shownScene.name}});
+    }
     if (!screenshotRun && options.frames && frame >= *options.frames) break;
     if (!screenshotRun && options.seconds && engine.time().time >= *options.seconds) break;
 

@@ -16,6 +16,7 @@
 #include "StandardAssets/PlatformServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/platform/ProcessClock.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   }
   StandardAssets::setPersistentDataPath(options->dataDir);
   if (!options->traceFile.empty() && !engine.trace().openFile(options->traceFile)) return 2;
+  if (options->traceClock) engine.trace().setWallClock(engine::platform::millisecondsSinceProcessStart);
 
   if (options->headless) return app::runHeadless(*options, engine);
   return app::runWindowed(*options, engine);

@@ -24,6 +24,7 @@ void Trace::emit(std::string_view event, const TraceFields& fields) {
   line["frame"] = time_.frameCount;
   // Millisecond precision keeps lines short and stable.
   line["t"] = std::round(time_.time * 1000.0) / 1000.0;
+  if (wallClock_) line["wall"] = std::round(wallClock_() * 10.0) / 10.0;
   line["event"] = event;
   for (const auto& [k, v] : fields.items()) line[k] = v;
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -2,6 +2,7 @@
 // The game's event trace: one JSON object a line, each with the frame number and game time.
 // Scenario tests read it; the same seed and input give the same bytes.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,6 +30,9 @@ class Trace {
   std::vector<nlohmann::json> events(std::string_view name) const;  // captured events of a kind
   void clearCaptured() { lines_.clear(); }
   bool enabled() const { return file_ || capture_; }
+  // Adds "wall", this clock's milliseconds, to every line (start-up measurements; the bytes then
+  // differ from run to run). An empty function takes it off.
+  void setWallClock(std::function<double()> milliseconds) { wallClock_ = std::move(milliseconds); }
 
   void emit(std::string_view event, const TraceFields& fields = TraceFields::object());
 
@@ -36,6 +40,7 @@ class Trace {
   const Time& time_;
   std::FILE* file_ = nullptr;
   bool capture_ = false;
+  std::function<double()> wallClock_;
   std::vector<std::string> lines_;
 };
 
