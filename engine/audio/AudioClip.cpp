@@ -68,7 +68,7 @@ std::unique_ptr<AudioClip> AudioClip::synthesized(std::string clipName, std::spa
 bool AudioClip::ensureSamples() {
   if (made_) return !samples_.empty();
   made_ = true;  // one attempt, one error
-  if (name.empty()) name = file.empty() ? "synth" : file.substr(file.find_last_of('/') + 1);
+  playName();
   if (file.empty()) {
     setSamples(kSynthSampleRate, 1, synthesize(synth, loopCrossfadeSeconds));
     return !samples_.empty();
@@ -81,6 +81,21 @@ bool AudioClip::ensureSamples() {
   if (!loaded) return false;
   setSamples(loaded->sampleRate_, loaded->channels_, std::move(loaded->samples_));
   return !samples_.empty();
+}
+
+float AudioClip::playLengthSeconds() {
+  if (made_ || !file.empty()) {
+    ensureSamples();
+    return lengthSeconds();
+  }
+  if (synthLengthSeconds_ < 0)
+    synthLengthSeconds_ = static_cast<float>(synthesizedSampleCount(synth, loopCrossfadeSeconds)) / kSynthSampleRate;
+  return synthLengthSeconds_;
+}
+
+const std::string& AudioClip::playName() {
+  if (name.empty()) name = file.empty() ? "synth" : file.substr(file.find_last_of('/') + 1);
+  return name;
 }
 
 }  // namespace engine

@@ -37,6 +37,11 @@ class AudioClip : public Asset {
   // Makes the samples of a data asset (reads the file or synthesizes) if that has not happened yet.
   // False, logged once, when they cannot be made; the clip is then silent.
   bool ensureSamples();
+  // The clip's length in seconds. A synthesized clip knows it before its samples are made (a device
+  // that plays nothing aloud never needs them); any other clip makes its samples to tell.
+  float playLengthSeconds();
+  // The name plays are known by: as given, else the file's name, else "synth".
+  const std::string& playName();
 
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
@@ -54,6 +59,7 @@ class AudioClip : public Asset {
   int channels_ = 1;
   std::vector<std::int16_t> samples_;
   bool made_ = false;
+  float synthLengthSeconds_ = -1;  // known before the samples; -1 = not yet counted
 };
 
 }  // namespace engine

@@ -62,8 +62,8 @@ float AudioDevice::safeVolume(float volume) { return std::isfinite(volume) ? std
 void AudioDevice::play(VoiceId voice, AudioClip& clip, float volume, float pitch, bool loop) {
   volume = safeVolume(volume);
   pitch = safePitch(pitch);
-  clip.ensureSamples();
-  plays_.add(clip.name, volume, pitch);
+  const bool silent = soundsAloud() ? !clip.ensureSamples() : clip.playLengthSeconds() <= 0;
+  plays_.add(clip.playName(), volume, pitch);
   Engine* engine = Engine::current();
   if (engine && engine->trace().enabled()) {
     // Rounded so the trace reads the same on every machine.
@@ -71,7 +71,7 @@ void AudioDevice::play(VoiceId voice, AudioClip& clip, float volume, float pitch
     engine->trace().emit("voice_play", {{"clip", clip.name}, {"volume", round3(volume)}, {"pitch", round3(pitch)}});
   }
   if (voice == kNoVoice) return;
-  if (clip.samples().empty()) stop(voice);
+  if (silent) stop(voice);
   else startVoice(voice, clip, volume, pitch, loop);
 }
 

@@ -66,6 +66,8 @@ class AudioDevice {
   virtual void setVoiceLevels(VoiceId voice, float volume, float pitch) = 0;
   // Uploads a clip's samples ahead of its first play (the first play does it otherwise).
   virtual void prepare(AudioClip& clip) = 0;
+  // False for a device that only keeps time: it plays clips by their length and never needs samples.
+  virtual bool soundsAloud() const { return true; }
 
   // The settings' sound switch: silences every voice; plays are still accounted for.
   void setMuted(bool muted);

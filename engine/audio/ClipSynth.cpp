@@ -52,11 +52,19 @@ double envelope(const ClipSynth& s, double t, double length) {
   return level;
 }
 
+// Where a play's samples lie in the mix.
+struct PlaySpan {
+  std::size_t start, count;
+};
+PlaySpan spanOf(const ClipSynth& s) {
+  return {static_cast<std::size_t>(clampedSeconds(s.delaySeconds) * kSynthSampleRate),
+          static_cast<std::size_t>(clampedSeconds(s.seconds) * kSynthSampleRate)};
+}
+
 void addPlay(const ClipSynth& s, std::vector<double>& mix) {
   const double rate = kSynthSampleRate;
   const double length = clampedSeconds(s.seconds);
-  const auto start = static_cast<std::size_t>(clampedSeconds(s.delaySeconds) * rate);
-  const auto count = static_cast<std::size_t>(length * rate);
+  const auto [start, count] = spanOf(s);
   if (mix.size() < start + count) mix.resize(start + count, 0.0);
 
   const double f0 = clampedHz(s.startHz);
@@ -99,8 +107,10 @@ void addPlay(const ClipSynth& s, std::vector<double>& mix) {
   }
 }
 
-void addLayer(const ClipSynth& s, std::vector<double>& mix) {
-  if (s.notes.empty()) return addPlay(s, mix);
+// Calls play(ClipSynth) for the layer, or once for each note of its tune.
+template <class Play>
+void forEachPlay(const ClipSynth& s, Play&& play) {
+  if (s.notes.empty()) return play(s);
   const double glide = clampedHz(s.endHz) / clampedHz(s.startHz);
   const double step = clampedSeconds(s.noteSeconds);
   ClipSynth note = s;
@@ -111,14 +121,19 @@ void addLayer(const ClipSynth& s, std::vector<double>& mix) {
     note.endHz = static_cast<float>(clampedHz(s.notes[i]) * glide);
     note.delaySeconds = static_cast<float>(clampedSeconds(s.delaySeconds) + static_cast<double>(i) * step);
     note.seed = s.seed + static_cast<std::uint32_t>(i);
-    addPlay(note, mix);
+    play(note);
   }
+}
+
+// Samples past the loop's end folded into its start.
+std::size_t foldedSamples(std::size_t mixSize, float crossfadeSeconds) {
+  return std::min(static_cast<std::size_t>(clampedSeconds(crossfadeSeconds) * kSynthSampleRate), mixSize / 2);
 }
 
 // The part past the loop's end fades out over the start as the start fades in: at the first sample
 // the mix goes on from the last one, and by the end of the crossfade it is the start's own.
 void foldLoop(std::vector<double>& mix, float crossfadeSeconds) {
-  const auto fold = std::min(static_cast<std::size_t>(clampedSeconds(crossfadeSeconds) * kSynthSampleRate), mix.size() / 2);
+  const std::size_t fold = foldedSamples(mix.size(), crossfadeSeconds);
   if (fold == 0) return;
   const std::size_t end = mix.size() - fold;
   for (std::size_t i = 0; i < fold; ++i) {
@@ -132,12 +147,22 @@ void foldLoop(std::vector<double>& mix, float crossfadeSeconds) {
 
 std::vector<std::int16_t> synthesize(std::span<const ClipSynth> layers, float loopCrossfadeSeconds) {
   std::vector<double> mix;
-  for (const ClipSynth& layer : layers) addLayer(layer, mix);
+  for (const ClipSynth& layer : layers) forEachPlay(layer, [&](const ClipSynth& play) { addPlay(play, mix); });
   foldLoop(mix, loopCrossfadeSeconds);
   std::vector<std::int16_t> out(mix.size());
   for (std::size_t i = 0; i < mix.size(); ++i)
     out[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0, 1.0) * 32767.0));
   return out;
+}
+
+std::size_t synthesizedSampleCount(std::span<const ClipSynth> layers, float loopCrossfadeSeconds) {
+  std::size_t size = 0;
+  for (const ClipSynth& layer : layers)
+    forEachPlay(layer, [&](const ClipSynth& play) {
+      const PlaySpan span = spanOf(play);
+      size = std::max(size, span.start + span.count);
+    });
+  return size - foldedSamples(size, loopCrossfadeSeconds);
 }
 
 }  // namespace engine

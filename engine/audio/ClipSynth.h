@@ -57,5 +57,7 @@ inline constexpr int kMaxSynthNotes = 64;
 // crossfade the mix runs that much past the clip's end and that part is faded into the clip's start
 // (equal power, made for noise beds), so the clip loops without a seam.
 std::vector<std::int16_t> synthesize(std::span<const ClipSynth> layers, float loopCrossfadeSeconds = 0);
+// How many samples synthesize() makes of these layers, without making them.
+std::size_t synthesizedSampleCount(std::span<const ClipSynth> layers, float loopCrossfadeSeconds = 0);
 
 }  // namespace engine

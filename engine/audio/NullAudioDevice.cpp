@@ -47,7 +47,7 @@ void NullAudioDevice::startVoice(VoiceId voice, AudioClip& clip, float volume, f
   v->playing = true;
   v->loop = loop;
   v->start = clock_.realTime;
-  v->lengthSeconds = clip.lengthSeconds();
+  v->lengthSeconds = clip.playLengthSeconds();
   v->playedSeconds = 0;
   v->volume = volume;
   v->pitch = pitch;
@@ -73,7 +73,7 @@ void NullAudioDevice::setVoiceLevels(VoiceId voice, float volume, float pitch) {
   v->pitch = safePitch(pitch);
 }
 
-void NullAudioDevice::prepare(AudioClip& clip) { clip.ensureSamples(); }
+void NullAudioDevice::prepare(AudioClip& clip) { clip.playLengthSeconds(); }
 
 int NullAudioDevice::liveVoiceCount() const {
   int n = 0;

@@ -21,6 +21,7 @@ class NullAudioDevice final : public AudioDevice {
   bool isPlaying(VoiceId voice) const override;
   void setVoiceLevels(VoiceId voice, float volume, float pitch) override;
   void prepare(AudioClip& clip) override;
+  bool soundsAloud() const override { return false; }
 
   int liveVoiceCount() const;
   int playingVoiceCount() const;

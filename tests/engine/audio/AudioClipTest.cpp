@@ -5,6 +5,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 
@@ -93,4 +95,40 @@ TEST(AudioClip, FromAWavFileTakesItsNameFromTheFile) {
   auto clip = AudioClip::synthesized("tone", {});
   EXPECT_EQ(clip->name, "tone");
   EXPECT_FALSE(clip->ensureSamples());  // made, and empty
+}
+
+// A device that only keeps time plays a synthesized clip for its length and never makes its samples
+// (headless runs would spend most of a level's first frame on them); the game's own clips included.
+TEST_F(ClipResources, TheNullDevicePlaysASynthesizedClipWithoutMakingIt) {
+  writeAsset("Tune", R"({"type": "AudioClip", "loopCrossfadeSeconds": 0.05, "synth": [
+      {"waveform": "saw", "seconds": 0.1, "notes": [300, 400, 500], "noteSeconds": 0.15},
+      {"waveform": "noise", "seconds": 0.2, "delaySeconds": 0.3, "lowPassHz": 900}]})");
+  engine::Time clock;
+  engine::NullAudioDevice device(clock);
+  auto* clip = engine::Resources::global().load<AudioClip>("Tune");
+  ASSERT_NE(clip, nullptr);
+  device.prepare(*clip);
+  const engine::VoiceId voice = device.createVoice();
+  device.play(voice, *clip, 1, 1, false);
+  EXPECT_TRUE(clip->samples().empty());
+  EXPECT_EQ(clip->name, "synth");  // the name plays are traced by, as when made
+  EXPECT_NEAR(clip->playLengthSeconds(), 0.45f, 1e-4f);
+  clock.realTime = 0.449;
+  EXPECT_TRUE(device.isPlaying(voice));
+  clock.realTime = 0.451;
+  EXPECT_FALSE(device.isPlaying(voice));
+  ASSERT_TRUE(clip->ensureSamples());
+  EXPECT_FLOAT_EQ(clip->lengthSeconds(), clip->playLengthSeconds());
+
+  engine::Resources::global().setRoot("assets/resources");  // tests run in the source folder
+  for (const auto& entry : fs::directory_iterator("assets/resources/Sounds")) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string path = "Sounds/" + entry.path().stem().string();
+    SCOPED_TRACE(path);
+    auto* shipped = engine::Resources::global().load<AudioClip>(path);
+    ASSERT_NE(shipped, nullptr);
+    const float predicted = shipped->playLengthSeconds();
+    ASSERT_TRUE(shipped->ensureSamples());
+    EXPECT_EQ(predicted, shipped->lengthSeconds());
+  }
 }

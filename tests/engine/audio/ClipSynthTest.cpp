@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/ClipSynth.h"
 
@@ -166,4 +167,39 @@ TEST(ClipSynth, ATremoloSwellsFromItsQuietestAndBack) {
   };
   EXPECT_LT(rms(0), rms(0.475) / 5);
   EXPECT_LT(rms(0.95), rms(0.475) / 5);
+}
+
+// The null device plays synthesized clips by this count alone, so it must be synthesize()'s size
+// for every shape of layer: delays, tunes, loops folded, lengths past the cap, nonsense.
+TEST(ClipSynth, TheSampleCountIsKnownWithoutMakingTheSamples) {
+  auto layer = [](float seconds, float delay) {
+    ClipSynth s;
+    s.seconds = seconds;
+    s.delaySeconds = delay;
+    return s;
+  };
+  ClipSynth tune = layer(0.1f, 0.05f);
+  tune.notes = {440, 550, 660};
+  tune.noteSeconds = 0.12f;
+  ClipSynth endless = layer(1e9f, -3);
+  ClipSynth broken = layer(std::nanf(""), std::numeric_limits<float>::infinity());
+  const struct Case {
+    std::vector<ClipSynth> layers;
+    float crossfade;
+  } cases[] = {
+      {{}, 0},
+      {{layer(0.25f, 0)}, 0},
+      {{layer(0.3f, 0), layer(0.2f, 0.25f)}, 0},
+      {{layer(0.2f, 0.5f), layer(0.4f, 0)}, 0.1f},
+      {{tune}, 0},
+      {{tune, layer(0.05f, 0)}, 0.03f},
+      {{layer(2, 0)}, 5},  // a fold longer than half the mix
+      {{endless}, 0},
+      {{broken, layer(0.01f, 0)}, std::nanf("")},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(engine::synthesizedSampleCount(cases[i].layers, cases[i].crossfade),
+              synthesize(cases[i].layers, cases[i].crossfade).size());
+  }
 }
