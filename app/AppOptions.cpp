@@ -46,8 +46,11 @@ std::string usageText() {
          "                      {\"frame\": 40, \"release\": true}, {\"frame\": 50, \"tap\": [x, y]},\n"
          "                      {\"frame\": 60, \"key\": \"escape\"}\n"
          "  --trace FILE        write the game's event trace (JSON lines)\n"
+         "  --check-invariants  headless: after every frame check the lanes' car pools and the objects'\n"
+         "                      states; the first fault ends the run with exit code 3\n"
          "  --trace-clock       add \"wall\" to each trace line: milliseconds since the process started;\n"
-         "                      the window build then also traces \"frame_drawn\" for each scene's first frame\n"
+         "                      the window build then also traces \"frame_drawn\" for its first, black frame\n"
+         "                      (scene null) and for each scene's first frame\n"
          "  --data-dir DIR      folder of the save file (default: the user's data folder)\n"
          "  --assets DIR        folder of the game's assets\n"
          "  --screenshot FILE   window build: write frame --frames N as a PNG and exit\n"
@@ -88,6 +91,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       return o;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--check-invariants") {
+      o.checkInvariants = true;
     } else if (arg == "--trace-clock") {
       o.traceClock = true;
     } else if (arg == "--demo") {

@@ -20,6 +20,7 @@ struct AppOptions {
   std::uint64_t seed = 1;
   std::string inputFile;           // JSON lines of scripted input
   std::string traceFile;
+  bool checkInvariants = false;    // headless: check the game's invariants after every frame
   bool traceClock = false;         // each trace line also gets "wall", ms since the process started
   std::string dataDir;             // where the save file lives; empty: the platform's folder
   std::string assetsDir;           // empty: the built-in default

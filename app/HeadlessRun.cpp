@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/InputScript.h"
+#include "app/InvariantChecks.h"
 #include "bot/Autoplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,12 @@ int runHeadless(const AppOptions& options, engine::Engine& engine) {
     if (autoplay) autoplay->act(engine);
     engine.frame(step);
     services->afterFrame();
+    if (options.checkInvariants) {
+      if (std::string fault = checkInvariants(engine); !fault.empty()) {
+        engine::log::error("frame " + std::to_string(f) + ": " + fault);
+        return 3;
+      }
+    }
   }
   return 0;
 }
