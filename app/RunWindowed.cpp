@@ -69,6 +69,22 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   std::optional<bot::Autoplay> autoplay;  // an attract mode: the bot plays in the window
   if (options.autoplay) autoplay.emplace();
 
+  platform::ServiceOptions serviceOptions;
+  serviceOptions.dataDir = options.dataDir;
+  serviceOptions.modalAlerts = !screenshotRun;  // nobody is there to answer a screenshot run's alert
+  auto services = platform::installDesktopServices(engine, serviceOptions);
+  services->framePacing().targetFrameRate = options.fps;
+
+  // The first scene wakes before the window opens, and its first frame's real step counts from
+  // here: the boot's hold and fade run while the GL driver loads rather than after it.
+  platform::updateScreen(engine.screen(), options.width, options.height, 1.0f, simulatedSafeArea);
+  int exitCode = 0;
+  if (!engine.loadSceneNow(options.firstScene)) {
+    std::fprintf(stderr, "pileup: the first scene could not be loaded\n");
+    exitCode = 1;
+  }
+  const auto sceneStart = Clock::now();
+
   platform::WindowSettings settings;
   settings.title = "Pileup";
   settings.width = options.width;
@@ -76,13 +92,10 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   settings.fitToDisplay = !screenshotRun;  // a screenshot keeps the size asked for
   auto window = platform::Window::open(settings);
   if (!window) return 1;
-
-  platform::ServiceOptions serviceOptions;
-  serviceOptions.dataDir = options.dataDir;
-  serviceOptions.modalAlerts = !screenshotRun;  // nobody is there to answer a screenshot run's alert
-  auto services = platform::installDesktopServices(engine, serviceOptions);
+  // Something on screen at once; the renderer and the first scene frame follow.
+  window->showBlack();
+  if (options.traceClock) engine.trace().emit("frame_drawn", {{"scene", nullptr}});
   services->setAlertParent(window->handle());
-  services->framePacing().targetFrameRate = options.fps;
   auto renderer = engine::Renderer::create(engine, window->pixelWidth(), window->pixelHeight());
   if (!renderer) return 1;
   engine.setRenderer(renderer.get());
@@ -94,11 +107,6 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   }
   platform::updateScreen(engine.screen(), window->pixelWidth(), window->pixelHeight(), window->dpiScale(), simulatedSafeArea);
 
-  int exitCode = 0;
-  if (!engine.loadSceneNow(options.firstScene)) {
-    std::fprintf(stderr, "pileup: the first scene could not be loaded\n");
-    exitCode = 1;
-  }
   // A screenshot run steps a fixed 1/fps a frame and never sleeps, so the picture does not depend
   // on the machine's speed.
   const long screenshotFrame = options.frames ? std::max(*options.frames, 1L) : 1;
@@ -107,7 +115,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   platform::FramePacer pacer;
   SwapControl swapControl;
   const auto runStart = Clock::now();
-  auto frameStart = runStart;
+  auto frameStart = sceneStart;
   long framesRun = 0;
   int drawnScene = -1;
   engine::SceneInfo shownScene;

@@ -112,6 +112,12 @@ float Window::dpiScale() const {
 
 bool Window::setSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
+void Window::showBlack() {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  swap();
+}
+
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace engine::platform

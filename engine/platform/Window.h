@@ -37,6 +37,9 @@ class Window {
   // 0: no vertical sync. False when the driver will not (Xvfb, some drivers).
   bool setSwapInterval(int interval);
   void swap();
+  // Fills the window with black and shows it: a first frame before the renderer and the scene are
+  // ready (a scene fading in from black starts from the same picture).
+  void showBlack();
 
  private:
   Window() = default;
