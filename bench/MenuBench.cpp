@@ -3,70 +3,28 @@
 // xvfb-run -a -s "-screen 0 720x1280x24" that is Mesa's software rasteriser; skipped without one).
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <unistd.h>
 
-#include "app/GameServices.h"
-#include "app/GameSetup.h"
 #include "app/UiOverlay.h"
 #include "bench/AllocCounter.h"
+#include "bench/BenchGame.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/PlatformServices.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/offscreen/OffscreenGl.h"
 #include "engine/ui/UiSystem.h"
-#include "StandardAssets/PlatformServices.h"
 
 namespace {
 
-constexpr int kWidth = 720, kHeight = 1280;
-constexpr float kStep = 1.0f / 60.0f;
-
-// Boots the game in a scratch data folder and runs it until the menu has settled.
-struct MenuGame {
-  std::filesystem::path data = std::filesystem::temp_directory_path() / ("pileup-bench-" + std::to_string(::getpid()));
-  engine::Engine engine;
-  std::unique_ptr<app::GameServices> services;
-  std::unique_ptr<engine::platform::PlatformServices> platform;
-
-  MenuGame() {
-    app::registerAllTypes();
-    engine.screen().width = kWidth;
-    engine.screen().height = kHeight;
-    engine.screen().safeArea = {0, 0, kWidth, kHeight};
-    services = app::installGameServices(engine);
-    app::addGameScenes(engine, app::defaultAssetsDir());
-    std::filesystem::create_directories(data);
-    StandardAssets::setPersistentDataPath(data.string());
-    platform = engine::platform::installHeadlessServices(engine, data.string());
-  }
-  ~MenuGame() {
-    engine.setRenderer(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
-  void frame() {
-    engine.input().beginFrame();
-    engine.frame(kStep);
-    platform->afterFrame();
-  }
-  // False when the game scene never came.
-  bool reachMenu() {
-    if (!engine.loadSceneNow(0)) return false;
-    for (int i = 0; i < 600 && engine.activeScene().buildIndex != 1; ++i) frame();
-    for (int i = 0; i < 120; ++i) frame();  // the menu's popups settle
-    return engine.activeScene().buildIndex == 1;
-  }
-};
+using bench::kHeight;
+using bench::kWidth;
 
 void BM_HeadlessFrame_Menu(benchmark::State& state) {
-  MenuGame game;
+  bench::BenchGame game;
   if (!game.reachMenu()) {
     state.SkipWithError("the game scene did not load");
     return;
@@ -88,7 +46,7 @@ void BM_RenderFrame_Menu(benchmark::State& state) {
     state.SkipWithError(("skipped: " + why).c_str());
     return;
   }
-  MenuGame game;
+  bench::BenchGame game;
   auto renderer = engine::Renderer::create(game.engine, kWidth, kHeight);
   if (!renderer) {
     state.SkipWithError("skipped: the renderer cannot start on this context");

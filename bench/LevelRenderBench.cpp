@@ -1,0 +1,98 @@
+// A drawn frame of the busiest level (level 10, three roads) with the bot playing, from the moment
+// the first car has crashed: the street, the traffic with crashed and breaking cars, their effects,
+// the character and the game panel, 720 × 1280, on whatever GL the display gives (under xvfb-run -a
+// -s "-screen 0 720x1280x24" that is Mesa's software rasteriser; skipped without one).
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "app/UiOverlay.h"
+#include "bench/AllocCounter.h"
+#include "bench/BenchGame.h"
+#include "bot/Autoplay.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/offscreen/OffscreenGl.h"
+#include "engine/ui/UiSystem.h"
+#include "traffic/CarController.h"
+#include "traffic/RoadManager.h"
+#include "traffic/RoadScript.h"
+
+namespace {
+
+constexpr int kBusiestLevel = 10;
+
+bool aCarHasCrashed() {
+  if (!traffic::RoadManager::scr) return false;
+  for (const auto& road : traffic::RoadManager::scr->roads) {
+    if (!road.roadScript) continue;
+    for (const auto& lane : road.roadScript->lanes)
+      for (const traffic::CarController* car : lane.activeCars)
+        if (car->isCrashed) return true;
+  }
+  return false;
+}
+
+void BM_RenderFrame_Level(benchmark::State& state) {
+  std::string why;
+  auto gl = engine::OffscreenGl::create(bench::kWidth, bench::kHeight, why, /*allowNoDisplay=*/false);
+  if (!gl) {
+    state.SkipWithError(("skipped: " + why).c_str());
+    return;
+  }
+  bench::BenchGame game(kBusiestLevel);
+  auto renderer = engine::Renderer::create(game.engine, bench::kWidth, bench::kHeight);
+  if (!renderer) {
+    state.SkipWithError("skipped: the renderer cannot start on this context");
+    return;
+  }
+  app::UiOverlay overlay(*engine::ui::UiSystem::of(game.engine));
+  renderer->addOverlay(&overlay);
+  game.engine.setRenderer(renderer.get());
+  if (!game.reachMenu()) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  bot::Autoplay autoplay;
+  auto frame = [&] {
+    game.engine.input().beginFrame();
+    autoplay.act(game.engine);
+    game.engine.frame(bench::kStep);
+    game.platform->afterFrame();
+    glFinish();
+  };
+  // The bot presses PLAY and plays until the first crash (a minute of game time at most).
+  for (int i = 0; i < 3600 && !aCarHasCrashed(); ++i) frame();
+  if (!aCarHasCrashed()) {
+    state.SkipWithError("no car crashed in a minute of play");
+    return;
+  }
+
+  std::vector<double> ms;
+  ms.reserve(4096);
+  bench::AllocationMeter meter;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame();
+    double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(d);
+    ms.push_back(d * 1000.0);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = meter.perFrame(frames);
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+  state.counters["draws"] = renderer->lastFrameStats().drawCalls;
+  state.counters["meshes"] = renderer->lastFrameStats().instances;
+  state.SetLabel(renderer->glDescription());
+  game.engine.setRenderer(nullptr);
+  renderer->removeOverlay(&overlay);
+}
+BENCHMARK(BM_RenderFrame_Level)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
