@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -46,10 +47,12 @@ void SoundManager::CreateAudioScource() {
     audioSource[i] = source.get();
     holder.addComponent(std::move(source));
   }
-  // Made (read or synthesized) now rather than at the first crash, which would stall on it.
-  for (Sounds& entry : sounds)
-    for (engine::AudioClip* clip : entry.audioClip)
-      if (clip) clip->ensureSamples();
+  // Made ready for the device now (read or synthesized where it is heard) rather than at the first
+  // crash, which would stall on it; a device that only keeps time needs no samples.
+  if (auto* device = engine().service<engine::AudioDevice>())
+    for (Sounds& entry : sounds)
+      for (engine::AudioClip* clip : entry.audioClip)
+        if (clip) device->prepare(*clip);
 }
 
 void SoundManager::onFrame() { SetTime(); }

@@ -143,3 +143,28 @@ TEST(SoundManagerRequests, ThatCannotBeServedAreIgnoredWithOneWarningPerKind) {
 
 }  // namespace
 }  // namespace effects
+
+namespace effects {
+namespace {
+
+// The clips are made ready for the device on the first frame: where nothing is heard (headless
+// runs) a synthesized clip is never made, and still plays for its length.
+TEST(SoundManagerClips, ADeviceThatOnlyKeepsTimeNeverMakesTheSamples) {
+  testing_support::AudioWorld world;
+  engine::AudioClip crash;
+  crash.synth = {engine::ClipSynth{}};  // a quarter second of tone
+  auto& manager = world.engine.createObject("Sounds").addComponent<SoundManager>();
+  manager.sounds = {{"carCrash", SoundManager::SoundType::carCrash, {&crash}}};
+  world.runFrame();
+  world.runSeconds(0.1);
+  SoundManager::PlaySound(SoundManager::SoundType::carCrash, 1, 1, 0);
+  world.runFrame();
+  EXPECT_EQ(world.device.plays().total(), 1);
+  EXPECT_EQ(world.device.playingVoiceCount(), 1);
+  EXPECT_TRUE(crash.samples().empty());
+  world.runSeconds(0.3);
+  EXPECT_EQ(world.device.playingVoiceCount(), 0);
+}
+
+}  // namespace
+}  // namespace effects
