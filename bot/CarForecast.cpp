@@ -61,8 +61,9 @@ std::optional<CarPose> carAt(const CarView& car, float t) {
   return CarPose{pos, forward};
 }
 
-bool touches(const CarView& car, Ground p, float t, float radius, const Berth& berth) {
-  const auto pose = carAt(car, t);
+namespace {
+
+bool touchesAt(const CarView& car, const std::optional<CarPose>& pose, Ground p, float radius, const Berth& berth) {
   if (!pose) return false;
   const Ground d = p - pose->pos;
   const Ground f = pose->forward;
@@ -77,20 +78,65 @@ bool touches(const CarView& car, Ground p, float t, float radius, const Berth& b
   return along < car.halfSize.y + room && side < car.halfSize.x + room;
 }
 
+bool sameCar(const CarView& a, const CarView& b) {
+  return a.pos == b.pos && a.velocity == b.velocity && a.turnRate == b.turnRate && a.forward == b.forward &&
+         a.halfSize == b.halfSize && a.crashed == b.crashed && a.appearsIn == b.appearsIn;
+}
+
+// The cars' poses at contact()'s look times over a horizon. The bot scores some thirty walks against
+// the same cars each frame: the poses are worked out once and kept while the cars stay the same.
+class PoseTable {
+ public:
+  void update(const std::vector<CarView>& cars, float horizon) {
+    if (horizon == horizon_ && cars.size() == cars_.size() && std::equal(cars.begin(), cars.end(), cars_.begin(), sameCar))
+      return;
+    cars_ = cars;
+    horizon_ = horizon;
+    times_.clear();
+    for (float t = 0; t <= horizon + 1e-4f; t += kStep) times_.push_back(t);
+    poses_.clear();
+    now_.clear();
+    for (const CarView& car : cars_) {
+      now_.push_back(carAt(car, std::max(car.appearsIn, 0.0f)));
+      for (float t : times_) poses_.push_back(carAt(car, t));
+    }
+  }
+  const std::vector<float>& times() const { return times_; }
+  const std::optional<CarPose>& now(std::size_t car) const { return now_[car]; }
+  const std::optional<CarPose>& at(std::size_t car, std::size_t time) const { return poses_[car * times_.size() + time]; }
+
+ private:
+  std::vector<CarView> cars_;
+  float horizon_ = -1;
+  std::vector<float> times_;
+  std::vector<std::optional<CarPose>> now_, poses_;
+};
+
+}  // namespace
+
+bool touches(const CarView& car, Ground p, float t, float radius, const Berth& berth) {
+  return touchesAt(car, carAt(car, t), p, radius, berth);
+}
+
 std::optional<Contact> contact(const std::vector<CarView>& cars, const Trajectory& walk, float horizon, float radius,
                                const Berth& berth) {
+  static PoseTable table;  // the game's one thread
+  table.update(cars, horizon);
   // The walk stays within `walkReach` of its start; a car that cannot come that near is skipped.
   const Ground start = walk.at(0);
   float walkReach = 0;
   for (float t = 0; t <= horizon + kStep; t += 4 * kStep) walkReach = std::max(walkReach, glm::length(walk.at(t) - start));
   std::optional<Contact> met;
-  for (const CarView& car : cars) {
+  for (std::size_t c = 0; c < cars.size(); ++c) {
+    const CarView& car = cars[c];
     const float carReach = glm::length(car.velocity) * horizon + car.halfSize.y + radius + berth.crashedMargin +
                            berth.restartRoom;
-    const auto now = carAt(car, std::max(car.appearsIn, 0.0f));
+    const auto& now = table.now(c);
     if (!now || glm::length(now->pos - start) > walkReach + carReach + kSlack) continue;
-    for (float t = 0; t <= horizon + 1e-4f; t += kStep) {
-      if (!touches(car, walk.at(t), t, radius, berth)) continue;
+    const std::vector<float>& times = table.times();
+    for (std::size_t k = 0; k < times.size(); ++k) {
+      const float t = times[k];
+      if (!touchesAt(car, table.at(c, k), walk.at(t), radius, berth)) continue;
       if (!met) met = Contact{t, 0};
       met->first = std::min(met->first, t);
       met->total += kStep;
