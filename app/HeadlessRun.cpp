@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -12,6 +13,12 @@
 #include "engine/platform/PlatformServices.h"
 
 namespace app {
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+void requestStop(int) { g_stopRequested = 1; }
+
+}  // namespace
 
 int runHeadless(const AppOptions& options, engine::Engine& engine) {
   InputScript script;
@@ -28,7 +35,12 @@ int runHeadless(const AppOptions& options, engine::Engine& engine) {
   }
   std::optional<bot::Autoplay> autoplay;
   if (options.autoplay) autoplay.emplace();
-  for (long f = 1; f <= frames; ++f) {
+  // Asked to stop (Ctrl-C, SIGTERM), the run ends after the frame under way and exits as at its
+  // last frame: a soak stopped early still runs its leak check.
+  g_stopRequested = 0;
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
+  for (long f = 1; f <= frames && !g_stopRequested; ++f) {
     engine.input().beginFrame();
     script.apply(f, engine.input());
     if (autoplay) autoplay->act(engine);
