@@ -94,11 +94,35 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& target) {
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   return temp;
 }
+
+// A name temporaryNameFor(target) gives: "<target>.tmp-<pid>-<count>".
+bool isTemporaryNameOf(const std::string& name, const std::string& target) {
+  const std::string prefix = target + ".tmp-";
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = name.substr(prefix.size());
+  const auto dash = rest.find('-');
+  auto digits = [](const std::string& s) { return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+  return dash != std::string::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+}
+
+// A writer that died mid-write (killed, out of power) leaves its temporary file behind. With the
+// folder's lock held no live writer is filling one, so the regular files under those names go.
+void removeLeftoverTemporaries(const std::filesystem::path& target) {
+  std::error_code ec;
+  const std::string name = target.filename().string();
+  for (std::filesystem::directory_iterator it(target.parent_path().empty() ? "." : target.parent_path(), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (!isTemporaryNameOf(it->path().filename().string(), name)) continue;
+    std::error_code kind;
+    if (it->symlink_status(kind).type() == std::filesystem::file_type::regular) std::filesystem::remove(it->path(), kind);
+  }
+}
 }  // namespace
 
 bool replaceFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                            std::string& error) {
   FolderWriteLock lock(target.parent_path());
+  if (lock.held()) removeLeftoverTemporaries(target);
   // O_EXCL: this write's own file, never one another writer is filling; O_NOFOLLOW: a link planted
   // under the name must not redirect the write.
   std::filesystem::path temp;

@@ -66,6 +66,19 @@ TEST(SaveFormatFile, WhatLiesUnderTemporaryNamesIsNeitherUsedNorFollowed) {
   EXPECT_EQ(namesIn(dir.path()).size(), 5u);  // nothing added but the save
 }
 
+TEST(SaveFormatFile, TemporariesOfWritersThatDiedGoWithTheNextWrite) {
+  // A game killed mid-save leaves "<file>.tmp-<pid>-<n>" behind; a thousand kills must not leave a
+  // thousand files in the player's folder. Other names stay.
+  testing_support::TempFolder dir;
+  for (const char* name : {"save.data.tmp-4242-0", "save.data.tmp-1-12", "other.data.tmp-4242-0", "save.data.tmp-4242-x",
+                           "save.data.tmp-", "save.data.tmp"})
+    std::ofstream(dir / name, std::ios::binary) << "half a save";
+  std::string error;
+  ASSERT_TRUE(replaceFileAtomically(dir / "save.data", Bytes{1}, error)) << error;
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"other.data.tmp-4242-0", "save.data", "save.data.tmp",
+                                                           "save.data.tmp-", "save.data.tmp-4242-x"}));
+}
+
 TEST(SaveFormatFile, WritersOfOneFolderTakeTurnsAcrossProcesses) {
   testing_support::TempFolder dir;
   int go[2];
