@@ -78,9 +78,9 @@ void CarController::prepareForPlay() {
   if (brokenMesh)
     for (engine::Transform* piece : brokenMesh->transform().children())
       if (auto* script = piece->object().getComponent<BrokenPartScript>())
-        engine::reserveSequenceFrames(1, [script] { return script->StartPopDown(); });
-  engine::reserveSequenceFrames(1, [this] { return DeactivateCar(0); });
-  engine::reserveSequenceFrames(1, [this] { return AfterCrashControl(); });
+        sequenceRoom_.push_back(engine::reserveSequenceFrames(1, [script] { return script->StartPopDown(); }));
+  sequenceRoom_.push_back(engine::reserveSequenceFrames(1, [this] { return DeactivateCar(0); }));
+  sequenceRoom_.push_back(engine::reserveSequenceFrames(1, [this] { return AfterCrashControl(); }));
 }
 
 engine::RigidBody* CarController::body() {

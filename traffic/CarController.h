@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Sequence.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -124,6 +125,7 @@ class CarController : public engine::Component {
   }
 
  private:
+  std::vector<engine::SequenceReservation> sequenceRoom_;  // held while the car lives (prepareForPlay)
   void onFirstFrame() override;
   void onFrame() override;
   void onPhysicsStep() override;

@@ -32,8 +32,10 @@ struct FreeBlock {
 
 struct FramePool {
   std::array<FreeBlock*, kClasses + 1> free{};
+  std::array<std::size_t, kClasses + 1> owed{};  // frames of ended reservations still in use
   std::size_t fromHeap = 0;
   int fresh = 0;  // FreshSequenceFrames alive
+  std::size_t lastFreshClass = 0;
 };
 
 FramePool& pool() {
@@ -56,6 +58,7 @@ void* Sequence::promise_type::operator new(std::size_t size) {
     return b;
   }
   ++p.fromHeap;
+  if (p.fresh) p.lastFreshClass = c;
   return ::operator new(c * kGrain);
 }
 
@@ -66,6 +69,12 @@ void Sequence::promise_type::operator delete(void* frame, std::size_t size) noex
     return;
   }
   FramePool& p = pool();
+  if (p.owed[c] > 0) {  // an ended reservation's frame: back to the heap
+    --p.owed[c];
+    --p.fromHeap;
+    ::operator delete(frame);
+    return;
+  }
   auto* b = static_cast<FreeBlock*>(frame);
   b->next = p.free[c];
   p.free[c] = b;
@@ -74,8 +83,25 @@ void Sequence::promise_type::operator delete(void* frame, std::size_t size) noex
 
 std::size_t sequenceFramesFromHeap() { return pool().fromHeap; }
 
-detail::FreshSequenceFrames::FreshSequenceFrames() { ++pool().fresh; }
+detail::FreshSequenceFrames::FreshSequenceFrames() {
+  ++pool().fresh;
+  pool().lastFreshClass = 0;
+}
 detail::FreshSequenceFrames::~FreshSequenceFrames() { --pool().fresh; }
+std::size_t detail::FreshSequenceFrames::frameClass() const { return pool().lastFreshClass; }
+
+SequenceReservation::~SequenceReservation() {
+  if (count_ == 0) return;
+  FramePool& p = pool();
+  for (; count_ > 0 && p.free[class_]; --count_) {
+    FreeBlock* b = p.free[class_];
+    PILEUP_UNPOISON(b, class_ * kGrain);
+    p.free[class_] = b->next;
+    --p.fromHeap;
+    ::operator delete(b);
+  }
+  p.owed[class_] += count_;  // the rest as they come back
+}
 
 void Sequence::promise_type::unhandled_exception() noexcept {
   try {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -80,18 +81,42 @@ class FreshSequenceFrames {
   ~FreshSequenceFrames();
   FreshSequenceFrames(const FreshSequenceFrames&) = delete;
   FreshSequenceFrames& operator=(const FreshSequenceFrames&) = delete;
+  // The size class of the last fresh frame taken while this lived; 0 when none was pooled.
+  std::size_t frameClass() const;
 };
 }  // namespace detail
 
+// Frames held in the pool for one object's sequences (reserveSequenceFrames). When the reservation
+// goes, with its object, that many spare frames of its size go back to the heap (now, or as they
+// come back), so objects made level after level do not grow the pool for ever.
+class SequenceReservation {
+ public:
+  SequenceReservation() = default;
+  SequenceReservation(std::size_t frameClass, std::size_t count) : class_(frameClass), count_(count) {}
+  ~SequenceReservation();
+  SequenceReservation(SequenceReservation&& other) noexcept
+      : class_(other.class_), count_(std::exchange(other.count_, 0)) {}
+  SequenceReservation& operator=(SequenceReservation&& other) noexcept {
+    std::swap(class_, other.class_);
+    std::swap(count_, other.count_);
+    return *this;
+  }
+
+ private:
+  std::size_t class_ = 0;
+  std::size_t count_ = 0;
+};
+
 // Room in the pool for `count` more sequences like the one `make()` returns running at once, on top
-// of what it holds: for objects made before play whose sequences must start in play without
-// allocating. The sequences made here are never started.
+// of what it holds, for as long as the returned reservation lives: for objects made before play whose
+// sequences must start in play without allocating. The sequences made here are never started.
 template <class Make>
-void reserveSequenceFrames(std::size_t count, Make&& make) {
+[[nodiscard]] SequenceReservation reserveSequenceFrames(std::size_t count, Make&& make) {
   std::vector<Sequence> held;
   held.reserve(count);
   detail::FreshSequenceFrames fresh;
   for (std::size_t i = 0; i < count; ++i) held.push_back(make());
+  return SequenceReservation(fresh.frameClass(), fresh.frameClass() ? count : 0);
 }
 
 // Identifies a started sequence; empty (false) when none.

@@ -178,10 +178,36 @@ TEST_F(SequenceTest, ReservedFramesLetThatManyMoreStartAtOnceWithoutAllocating) 
   // Two already wait in the pool; room for five more on top.
   for (int i = 0; i < 2; ++i) host.startSequence(host.frames(1));
   w.runFrames(2);
-  engine::reserveSequenceFrames(5, [&] { return host.frames(1); });
+  auto room = engine::reserveSequenceFrames(5, [&] { return host.frames(1); });
   const std::size_t before = engine::sequenceFramesFromHeap();
   for (int i = 0; i < 7; ++i) host.startSequence(host.frames(1));
   EXPECT_EQ(engine::sequenceFramesFromHeap(), before);
   w.runFrames(2);
   EXPECT_EQ(host.log.size(), 9u) << "the reserving ones never ran";
+}
+
+TEST_F(SequenceTest, FramesReservedByObjectsThatAreGoneGoBackToTheHeap) {
+  // Level after level, each new car reserves room for its sequences: without handing back the room
+  // of the cars that went, the pool grew by every level's reservations (about 70 kB a level).
+  for (int i = 0; i < 2; ++i) host.startSequence(host.frames(1));
+  w.runFrames(2);
+  const std::size_t start = engine::sequenceFramesFromHeap();
+  for (int level = 0; level < 20; ++level) {
+    std::vector<engine::SequenceReservation> cars;
+    for (int car = 0; car < 6; ++car) cars.push_back(engine::reserveSequenceFrames(3, [&] { return host.frames(1); }));
+    ASSERT_EQ(engine::sequenceFramesFromHeap(), start + 18);
+    for (int i = 0; i < 20; ++i) host.startSequence(host.frames(1));  // a pile-up that uses them all
+    EXPECT_EQ(engine::sequenceFramesFromHeap(), start + 18);
+    w.runFrames(2);
+  }
+  EXPECT_EQ(engine::sequenceFramesFromHeap(), start);
+
+  // Room given up while its sequences still run goes back as they end.
+  {
+    auto room = engine::reserveSequenceFrames(3, [&] { return host.frames(1); });
+    for (int i = 0; i < 5; ++i) host.startSequence(host.frames(3));
+  }
+  EXPECT_LE(engine::sequenceFramesFromHeap(), start + 3);
+  w.runFrames(5);
+  EXPECT_EQ(engine::sequenceFramesFromHeap(), start);
 }
