@@ -199,6 +199,8 @@ struct Renderer::Impl {
     bool inLight;  // inside the shadow map's volume
   };
   std::vector<Candidate> candidates;
+  // The lowest visible shadow receiver of the last frame: the shadow map is fitted above it.
+  float lastFloorY = -std::numeric_limits<float>::infinity();
 
   // What decides which meshes go into the shadow map.
   struct ShadowCasting {
@@ -239,6 +241,7 @@ struct Renderer::Impl {
       fillInstance(c.data, model, *r);
     }
     shadowOrder.clear();
+    lastFloorY = floorY;
     if (!shadow) return;
     for (const Candidate& c : candidates) {
       // Only shadows that can land on something in view are worth drawing.
@@ -352,6 +355,7 @@ struct Renderer::Impl {
     glm::vec3 lightColor{1.0f};
     float shadowStrength = 0.0f;
     float shadowDistance = 0.0f;
+    glm::vec2 shadowTexel{0.0f};  // in texture coordinates
   };
 
   void setLitUniforms(GlProgram& p, const LitFrame& f, const Environment& env, const FogParams& fog) {
@@ -370,6 +374,7 @@ struct Renderer::Impl {
     // Shadows fade out over the last 15% of the shadow distance; casters beyond it are not drawn.
     float fadeScale = 1.0f / (0.15f * std::max(f.shadowDistance, 0.01f));
     p.set("uShadowFade", glm::vec2(fadeScale, 1.0f - 1.0f / 0.15f));
+    p.set("uShadowTexel", f.shadowTexel);
     p.set("uTexture", 0);
     p.set("uShadowMap", 1);
   }
@@ -424,7 +429,7 @@ struct Renderer::Impl {
                                  : 0.0f;
     ShadowCasting casting;
     if (shadows) {
-      lightViewProj = fitShadowVolume(*camera, lightTravel, shadowDistance, shadowMap.size());
+      lightViewProj = fitShadowVolume(*camera, lightTravel, shadowDistance, shadowMap.size(), lastFloorY);
       extractFrustumPlanes(lightViewProj, casting.light);
       casting.shadowed = shadowedView(planes, camPos, camForward, shadowDistance);
       casting.travel = glm::normalize(lightTravel);
@@ -478,6 +483,7 @@ struct Renderer::Impl {
     lf.lightTravel = lightTravel;
     lf.lightColor = lightColor;
     lf.shadowDistance = shadowDistance;
+    lf.shadowTexel = glm::vec2(1.0f / static_cast<float>(std::max(shadowMap.size(), 1)));
     shadowsOn = shadows;
     lf.shadowStrength = shadowsOn ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
     for (GlProgram& p : lit) setLitUniforms(p, lf, env, fog);

@@ -83,14 +83,21 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;            // view depth to fog: scale, offset, most (0 without fog)
 uniform float uShadowStrength;
 uniform vec2 uShadowFade;     // view depth to fading out: scale, offset
+uniform vec2 uShadowTexel;    // one shadow-map texel in texture coordinates
 
 out vec4 fragColor;
 
 #ifdef SHADOWED
 float shadowVisibility(float depth) {
-  // One bilinear comparison (a 2 × 2 texel blend): software rasterisers pay for every tap. The
-  // bias is in the matrix.
-  float lit = texture(uShadowMap, vShadowPos);
+  // Four bilinear comparisons on a rotated square a texel and a bit across: a soft edge about
+  // three texels wide with the texel grid's staircase smoothed out, at four taps, since software
+  // rasterisers pay for every one. The bias is in the matrix.
+  vec2 t = uShadowTexel;
+  float lit = texture(uShadowMap, vShadowPos + vec3(vec2(-0.9, -0.3) * t, 0.0));
+  lit += texture(uShadowMap, vShadowPos + vec3(vec2(0.3, -0.9) * t, 0.0));
+  lit += texture(uShadowMap, vShadowPos + vec3(vec2(0.9, 0.3) * t, 0.0));
+  lit += texture(uShadowMap, vShadowPos + vec3(vec2(-0.3, 0.9) * t, 0.0));
+  lit *= 0.25;
   // Faded out towards the shadow distance so the shadow's reach shows no edge. The map holds
   // everything in view up to that distance, so only faded-out points can fall outside it.
   return mix(lit, 1.0, clamp(depth * uShadowFade.x + uShadowFade.y, 0.0, 1.0));

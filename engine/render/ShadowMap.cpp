@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,11 +14,11 @@
 
 namespace engine {
 
-glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize) {
+glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize, float floorY) {
   glm::vec3 dir = glm::length(lightDir) > 0 ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
   float nearZ = std::max(camera.nearClip, 1e-3f);
   float farZ = std::clamp(distance, nearZ + 0.1f, std::max(camera.farClip, nearZ + 0.1f));
-  // The bounding sphere of the view volume's slice from near to far.
+  // The view volume's slice from near to far: near corners 0-3, far corners 4-7.
   glm::vec3 corners[8];
   int w = camera.pixelWidth(), h = camera.pixelHeight();
   const glm::vec2 pixels[4] = {{0, 0}, {static_cast<float>(w), 0}, {0, static_cast<float>(h)},
@@ -25,24 +27,42 @@ glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distan
     corners[i] = camera.screenToWorldPoint({pixels[i], nearZ});
     corners[i + 4] = camera.screenToWorldPoint({pixels[i], farZ});
   }
-  glm::vec3 center(0.0f);
-  for (const glm::vec3& c : corners) center += c;
-  center /= 8.0f;
-  float radius = 0.0f;
-  for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - center));
-  radius = std::ceil(radius);
+  // Nothing below the floor receives a shadow: the slice is cut there (a camera looking down has
+  // most of its slice underground), which leaves the map's texels for what shows.
+  glm::vec3 points[8 + 12];
+  int count = 0;
+  for (const glm::vec3& c : corners)
+    if (c.y >= floorY) points[count++] = c;
+  static constexpr int kEdges[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                        {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  for (const auto& e : kEdges) {
+    glm::vec3 a = corners[e[0]], b = corners[e[1]];
+    if ((a.y < floorY) != (b.y < floorY)) points[count++] = glm::mix(a, b, (floorY - a.y) / (b.y - a.y));
+  }
+  if (count == 0) {
+    std::copy(std::begin(corners), std::end(corners), points);
+    count = 8;
+  }
 
   glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   glm::mat4 view = glm::lookAt(glm::vec3(0.0f), dir, up);
+  // The cut slice's bounds in light space, with half a metre to spare. Its sizes are rounded up to
+  // whole metres so that they (and the texel size) stay the same while the camera moves without turning.
+  glm::vec3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+  for (int i = 0; i < count; ++i) {
+    glm::vec3 p = glm::vec3(view * glm::vec4(points[i], 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  glm::vec2 half = glm::ceil((glm::vec2(hi) - glm::vec2(lo)) * 0.5f + 0.5f);
+  glm::vec2 center = (glm::vec2(hi) + glm::vec2(lo)) * 0.5f;
   // Snap the centre to the texel grid in light space.
-  glm::vec3 lc = glm::vec3(view * glm::vec4(center, 1.0f));
-  float texel = 2.0f * radius / static_cast<float>(std::max(mapSize, 1));
-  lc.x = std::floor(lc.x / texel) * texel;
-  lc.y = std::floor(lc.y / texel) * texel;
+  glm::vec2 texel = 2.0f * half / static_cast<float>(std::max(mapSize, 1));
+  center = glm::floor(center / texel) * texel;
   // Casters up to 30 m towards the light from the slice still throw shadows into it.
   const float behind = 30.0f;
-  glm::mat4 proj = glm::orthoNO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - radius - behind,
-                              -lc.z + radius);
+  glm::mat4 proj = glm::orthoNO(center.x - half.x, center.x + half.x, center.y - half.y, center.y + half.y,
+                                -hi.z - behind, -lo.z + 1.0f);
   return proj * view;
 }
 

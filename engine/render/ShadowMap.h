@@ -1,6 +1,8 @@
 #pragma once
 // The sun's shadow: a depth texture seen from the light, fitted each frame around the part of the
 // camera's view volume that lies within the shadow distance.
+#include <limits>
+
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -11,8 +13,10 @@ class Camera;
 
 // Light view-projection covering the camera's view up to `distance` metres, seen along `lightDir`
 // (the direction the light travels). Snapped to whole texels of a `mapSize` map so that shadow
-// edges stay still while the camera moves.
-glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize);
+// edges stay still while the camera moves. Nothing below `floorY` (the lowest shadow receiver)
+// needs the map, so the view is cut there first.
+glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize,
+                          float floorY = -std::numeric_limits<float>::infinity());
 
 class ShadowMap {
  public:

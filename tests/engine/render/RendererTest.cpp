@@ -132,6 +132,37 @@ TEST_F(RendererTest, ShadowsEndAtTheLightsShadowDistance) {
   }
 }
 
+// Coarse texels (a small map) so that the edge spans pixels: across it the ground goes from
+// shadowed to lit through several shades, steadily, with no bands or speckles either side.
+TEST_F(RendererTest, ShadowEdgesAreSoftAndClean) {
+  RendererSettings s;
+  s.presentToWindow = false;
+  s.shadowMapSize = 128;
+  renderer = Renderer::create(world.engine, kW, kH, s);
+  ASSERT_TRUE(renderer);
+  world.engine.setRenderer(renderer.get());
+  addSun({1, -2, 0}).shadowDistance = 15;
+  MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1});
+  ground.transform().setLocalScale({20, 1, 20});
+  ground.castShadows = false;
+  addMesh(primitiveMesh(PrimitiveShape::Box), {0, 2, 0}).transform().setLocalScale({1, 4, 1});  // its shadow ends at x = 2.5
+  render();
+  glm::vec3 from = camera->worldToScreenPoint({1.0f, 0, 0}), to = camera->worldToScreenPoint({4.0f, 0, 0});
+  int y = height - 1 - static_cast<int>(from.y);
+  int x0 = static_cast<int>(from.x), x1 = static_cast<int>(to.x), step = x1 > x0 ? 1 : -1;
+  float shadowed = at(x0, y).sum(), lit = at(x1, y).sum();
+  ASSERT_LT(shadowed, lit * 0.8f);
+  int between = 0;
+  float last = shadowed;
+  for (int x = x0; x != x1 + step; x += step) {
+    float v = at(x, y).sum();
+    EXPECT_GE(v, last - 0.02f) << "x " << x;
+    last = std::max(last, v);
+    if (v > shadowed + 0.1f * (lit - shadowed) && v < lit - 0.1f * (lit - shadowed)) ++between;
+  }
+  EXPECT_GE(between, 4);
+}
+
 TEST_F(RendererTest, ReceiversCanOptOutOfShadowsTexturedOnesIncluded) {
   addSun({1, -2, 0});
   MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1});
