@@ -259,6 +259,7 @@ TEST_F(RendererTest, FarMeshesUseCoarserLevelsWithinThePixelError) {
     RendererSettings s;
     s.presentToWindow = false;
     s.lodPixelError = lodPixelError;
+    s.shadowMapSize = 512;  // texels of several pixels
     renderer = Renderer::create(world.engine, kSize, kSize, s);
     world.engine.setRenderer(renderer.get());
     MeshRenderer& r = addMesh(ball, at);
