@@ -141,6 +141,7 @@ void Engine::destroyTree(SceneObject& o) {
   o.destroyed_ = true;
   if (Transform* parent = o.transform().parent()) std::erase(parent->children_, &o.transform());
   o.transform().parent_ = nullptr;
+  o.transform().touch();
   std::erase(roots_, &o);
   anyDestroyed_ = true;
 }

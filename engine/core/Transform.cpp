@@ -9,7 +9,10 @@
 namespace engine {
 
 glm::vec3 Transform::localEulerAngles() const { return engine::eulerAngles(localRotation_); }
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = eulerRotation(degrees); }
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = eulerRotation(degrees);
+  touch();
+}
 
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition_;
@@ -43,11 +46,13 @@ glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
 
 void Transform::setPosition(glm::vec3 p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  touch();
 }
 
 void Transform::setRotation(glm::quat q) {
   q = glm::normalize(q);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  touch();
 }
 
 void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(eulerRotation(degrees)); }
@@ -102,6 +107,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   glm::vec3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  touch();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPose) {
     setPosition(worldPos);
@@ -109,6 +115,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
     localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    touch();
   }
   object_.onParentChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent, with ordered children.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -25,9 +27,18 @@ class Transform {
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
   glm::vec3 localEulerAngles() const;  // degrees, each in [0, 360)
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  void setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    touch();
+  }
+  void setLocalRotation(glm::quat q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+  }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    touch();
+  }
   void setLocalEulerAngles(glm::vec3 degrees);
 
   // World pose.
@@ -65,15 +76,27 @@ class Transform {
   void setParent(Transform* newParent, bool keepWorldPose = true);
   Transform* find(std::string_view childPath) const;  // "a/b/c" below this transform
 
+  // When the world pose last may have changed: a stamp from one clock shared by every transform,
+  // bumped by each write to this transform or an ancestor (and by a change of parent). Equal
+  // stamps mean an unchanged world pose, so a copy of it can be kept without comparing values.
+  std::uint64_t worldChangeStamp() const {
+    std::uint64_t s = changed_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = std::max(s, t->changed_);
+    return s;
+  }
+
  private:
   friend class SceneObject;
   friend class Engine;
+  void touch() { changed_ = ++clock_; }
+  inline static std::uint64_t clock_ = 0;
   SceneObject& object_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  std::uint64_t changed_ = ++clock_;
 };
 
 }  // namespace engine

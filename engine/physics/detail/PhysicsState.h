@@ -71,6 +71,9 @@ struct ColliderState {
   BodyState* body = nullptr;  // the body it moves with
   bool inCompound = false;    // a child of body->compound rather than its own object
   btTransform pushed;         // last world (or, in a compound, body-relative) transform given to Bullet
+  // What the per-step sync last looked at: while neither changed, `pushed` is still right.
+  std::uint64_t seenStamp = 0;  // the transform's worldChangeStamp()
+  glm::vec3 seenCenter{0.0f};
 };
 
 struct BodyState {
@@ -89,6 +92,7 @@ struct BodyState {
   // The transform's world pose as last seen; a change means the game moved the body.
   glm::vec3 seenPosition{0.0f};
   glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint64_t seenStamp = 0;  // the transform's worldChangeStamp() when last compared
   btTransform written = btTransform::getIdentity();  // last pose written back to the transform
 };
 

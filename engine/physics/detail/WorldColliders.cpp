@@ -173,6 +173,7 @@ void WorldImpl::configureOwnObject(ColliderState& s) {
 
 void WorldImpl::place(ColliderState& s) {
   if (s.placed || !s.registered) return;
+  s.seenStamp = 0;  // the next sync looks again
   Collider& c = *s.collider;
   const WorldPose pose = worldPoseOf(c.transform());
   if (s.shapeDirty || pose.scale != s.shapeScale) rebuildShape(s, pose.scale);

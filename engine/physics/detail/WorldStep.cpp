@@ -73,7 +73,11 @@ void WorldImpl::syncBeforeStep() {
 }
 
 void WorldImpl::syncBody(BodyState& b) {
-  const WorldPose pose = worldPoseOf(b.rigidBody->transform());
+  const Transform& tr = b.rigidBody->transform();
+  const std::uint64_t stamp = tr.worldChangeStamp();
+  if (stamp == b.seenStamp) return;
+  b.seenStamp = stamp;
+  const WorldPose pose = worldPoseOf(tr);
   if (pose.position == b.seenPosition && pose.rotation == b.seenRotation) return;
   b.seenPosition = pose.position;
   b.seenRotation = pose.rotation;
@@ -90,7 +94,13 @@ void WorldImpl::syncBody(BodyState& b) {
 }
 
 void WorldImpl::syncCollider(ColliderState& s) {
-  const WorldPose pose = worldPoseOf(s.collider->transform());
+  const Transform& tr = s.collider->transform();
+  const std::uint64_t stamp = tr.worldChangeStamp();
+  const glm::vec3 centre = s.collider->center();
+  if (stamp == s.seenStamp && centre == s.seenCenter) return;
+  s.seenStamp = stamp;
+  s.seenCenter = centre;
+  const WorldPose pose = worldPoseOf(tr);
   bool rescaled = false;
   if (pose.scale != s.shapeScale) {
     // A shrinking car or a popping piece: resize the shape where it stands.

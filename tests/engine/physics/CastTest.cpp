@@ -105,6 +105,36 @@ TEST_F(CastTest, MovedCollidersAreSeenAfterTheNextStep) {
   EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 }
 
+TEST_F(CastTest, CollidersFollowMovesOfAnyAncestorAndOfTheirCentre) {
+  // A wall two levels below a root that nothing else touches: the sync sees only what changed.
+  SceneObject& root = object("Root", {0, 0, 0});
+  SceneObject& arm = object("Arm", {0, 0, 0}, &root);
+  SceneObject& wall = object("Wall", {0, 0, 0}, &arm);
+  wall.setLayer(kGround);
+  engine::BoxCollider& c = box(wall, {4, 4, 1});
+  const std::uint32_t mask = 1u << kGround;
+  auto distance = [&] {
+    RaycastHit hit;
+    return physics->raycast({0, 0, -10}, {0, 0, 1}, 50, mask, hit) ? hit.distance : -1.0f;
+  };
+  runSteps(2);
+  EXPECT_NEAR(distance(), 9.5f, 1e-3f);
+
+  root.transform().setLocalPosition({0, 0, 2});  // the root moves
+  runSteps(1);
+  EXPECT_NEAR(distance(), 11.5f, 1e-3f);
+  c.setCenter({0, 0, 1});  // the collider moves within its object
+  runSteps(1);
+  EXPECT_NEAR(distance(), 12.5f, 1e-3f);
+  SceneObject& other = object("Other", {0, 0, -5});
+  arm.transform().setParent(&other.transform(), false);  // the middle changes parent
+  runSteps(1);
+  EXPECT_NEAR(distance(), 5.5f, 1e-3f);
+  other.transform().setLocalEulerAngles({0, 180, 0});  // the new parent turns
+  runSteps(1);
+  EXPECT_NEAR(distance(), 3.5f, 1e-3f);
+}
+
 TEST_F(CastTest, CollidersFollowTheirObjectsScale) {
   // A wall three times as thick, and a car (one solid child) shrinking away at the end of a lane.
   near->transform().setLocalScale({1, 1, 3});
