@@ -152,6 +152,7 @@ void ParticleSystem::fireBursts(float from, float to) {
 }
 
 void ParticleSystem::simulate(float dt) {
+  if (!emitting_ && alive_ == 0) return;  // idle: most effects wait for their next play
   if (dt < 0.0f || !std::isfinite(dt)) dt = 0.0f;
   // Live particles age and move.
   glm::vec3 g{0.0f, -kGravity * gravity, 0.0f};
