@@ -146,14 +146,17 @@ struct Renderer::Impl {
       settings.msaaSamples = 0;
       settings.shadowMapSize = std::min(settings.shadowMapSize, 1024);
       if (settings.flushAfterTriangles == 0) settings.flushAfterTriangles = kSoftwareFlushTriangles;
-      log::info("renderer: software rasteriser (" + description + "): no MSAA, 1024 shadow map");
+      settings.shadowTaps = 1;
+      log::info("renderer: software rasteriser (" + description + "): no MSAA, 1024 shadow map, one shadow tap");
     }
     using namespace shaders;
+    const std::string shadowed = "#define SHADOWED 1\n#define SHADOW_TAPS " + std::to_string(settings.shadowTaps > 1 ? 4 : 1) + "\n";
+    const std::string texturedShadowed = "#define TEXTURED 1\n" + shadowed;
     if (!lit[kPlain].build("lit", desktop, kLitVertex, kLitFragment) ||
         !lit[kTextured].build("lit textured", desktop, kLitVertex, kLitFragment, "#define TEXTURED 1\n") ||
-        !lit[kShadowed].build("lit shadowed", desktop, kLitVertex, kLitFragment, "#define SHADOWED 1\n") ||
+        !lit[kShadowed].build("lit shadowed", desktop, kLitVertex, kLitFragment, shadowed.c_str()) ||
         !lit[kTextured | kShadowed].build("lit textured shadowed", desktop, kLitVertex, kLitFragment,
-                                          "#define TEXTURED 1\n#define SHADOWED 1\n") ||
+                                          texturedShadowed.c_str()) ||
         !depth.build("depth", desktop, kDepthVertex, kDepthFragment) ||
         !sky.build("sky", desktop, kSkyVertex, kSkyFragment) || !particles.create(desktop))
       return false;

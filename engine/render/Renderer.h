@@ -35,8 +35,12 @@ struct RendererSettings {
   // drawn there directly where the window's buffers allow it, else copied there.
   bool presentToWindow = true;
   // On a software rasteriser (llvmpipe and the like) every pixel costs CPU time: drop MSAA, halve
-  // the shadow map and flush as below so the game stays playable. Off: the settings are kept as given.
+  // the shadow map, take one shadow tap and flush as below so the game stays playable. Off: the settings are kept as given.
   bool adaptToSoftwareRenderer = true;
+  // Comparisons a shaded pixel takes of the shadow map: 4 give an edge about three texels wide with
+  // no staircase; 1 a single filtered edge, for software rasterisers, where each costs about 0.5 ms
+  // a frame at 720 x 1280.
+  int shadowTaps = 4;
   // Meshes far enough away are drawn with a coarser level of detail while its surface stays within
   // this many pixels of the true shape (two: about the step of an edge without MSAA); their
   // shadow takes the coarsest level within a shadow-map texel. 0: always the whole mesh.

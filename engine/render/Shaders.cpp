@@ -90,14 +90,17 @@ out vec4 fragColor;
 #ifdef SHADOWED
 float shadowVisibility(float depth) {
   // Four bilinear comparisons on a rotated square a texel and a bit across: a soft edge about
-  // three texels wide with the texel grid's staircase smoothed out, at four taps, since software
-  // rasterisers pay for every one. The bias is in the matrix.
+  // three texels wide with the texel grid's staircase smoothed out. The bias is in the matrix.
+#if SHADOW_TAPS > 1
   vec2 t = uShadowTexel;
   float lit = texture(uShadowMap, vShadowPos + vec3(vec2(-0.9, -0.3) * t, 0.0));
   lit += texture(uShadowMap, vShadowPos + vec3(vec2(0.3, -0.9) * t, 0.0));
   lit += texture(uShadowMap, vShadowPos + vec3(vec2(0.9, 0.3) * t, 0.0));
   lit += texture(uShadowMap, vShadowPos + vec3(vec2(-0.3, 0.9) * t, 0.0));
   lit *= 0.25;
+#else
+  float lit = texture(uShadowMap, vShadowPos);  // one filtered comparison (software rasterisers)
+#endif
   // Faded out towards the shadow distance so the shadow's reach shows no edge. The map holds
   // everything in view up to that distance, so only faded-out points can fall outside it.
   return mix(lit, 1.0, clamp(depth * uShadowFade.x + uShadowFade.y, 0.0, 1.0));

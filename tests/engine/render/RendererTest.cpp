@@ -138,6 +138,8 @@ TEST_F(RendererTest, ShadowEdgesAreSoftAndClean) {
   RendererSettings s;
   s.presentToWindow = false;
   s.shadowMapSize = 128;
+  s.adaptToSoftwareRenderer = false;  // the soft filter, which software rasterisers are spared
+  s.msaaSamples = 0;
   renderer = Renderer::create(world.engine, kW, kH, s);
   ASSERT_TRUE(renderer);
   world.engine.setRenderer(renderer.get());
