@@ -2,17 +2,14 @@
 // the first car has crashed: the street, the traffic with crashed and breaking cars, their effects,
 // the character and the game panel, 720 × 1280, on whatever GL the display gives (under xvfb-run -a
 // -s "-screen 0 720x1280x24" that is Mesa's software rasteriser; skipped without one).
-#include <algorithm>
-#include <chrono>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include "app/UiOverlay.h"
-#include "bench/AllocCounter.h"
 #include "bench/BenchGame.h"
+#include "bench/FrameTimes.h"
 #include "bot/Autoplay.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/offscreen/OffscreenGl.h"
@@ -71,22 +68,7 @@ void BM_RenderFrame_Level(benchmark::State& state) {
     return;
   }
 
-  std::vector<double> ms;
-  ms.reserve(4096);
-  bench::AllocationMeter meter;
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    frame();
-    double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(d);
-    ms.push_back(d * 1000.0);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = meter.perFrame(frames);
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+  bench::timeFrames(state, frame);
   state.counters["draws"] = renderer->lastFrameStats().drawCalls;
   state.counters["meshes"] = renderer->lastFrameStats().instances;
   state.SetLabel(renderer->glDescription());

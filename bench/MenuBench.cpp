@@ -1,11 +1,8 @@
 // The real game at its menu, the street behind and the menu panel's texts in front, 720 × 1280:
 // one headless frame (no drawing), and one drawn frame on whatever GL the display gives (under
 // xvfb-run -a -s "-screen 0 720x1280x24" that is Mesa's software rasteriser; skipped without one).
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -13,6 +10,7 @@
 #include "app/UiOverlay.h"
 #include "bench/AllocCounter.h"
 #include "bench/BenchGame.h"
+#include "bench/FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/offscreen/OffscreenGl.h"
@@ -61,23 +59,10 @@ void BM_RenderFrame_Menu(benchmark::State& state) {
   }
   glFinish();
 
-  std::vector<double> ms;
-  ms.reserve(4096);
-  bench::AllocationMeter meter;
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+  bench::timeFrames(state, [&] {
     game.frame();
     glFinish();
-    double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(d);
-    ms.push_back(d * 1000.0);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = meter.perFrame(frames);
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+  });
   state.counters["draws"] = renderer->lastFrameStats().drawCalls;
   state.SetLabel(renderer->glDescription());
   game.engine.setRenderer(nullptr);

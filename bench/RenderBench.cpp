@@ -2,15 +2,13 @@
 // frame with the renderer's default settings (MSAA, shadow map; adapted on a software rasteriser),
 // drawn into the window, waiting for the GPU each frame.
 // Needs a display (run under xvfb-run -a -s "-screen 0 720x1280x24"); skipped without one.
-#include <algorithm>
-#include <chrono>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include "app/demo/DemoScene.h"
+#include "bench/FrameTimes.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/offscreen/OffscreenGl.h"
@@ -44,18 +42,7 @@ void BM_RenderFrame_Demo(benchmark::State& state) {
   // The driver compiles shaders on first use.
   for (int i = 0; i < 20; ++i) frame();
 
-  std::vector<double> ms;
-  ms.reserve(1024);
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    frame();
-    double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(d);
-    ms.push_back(d * 1000.0);
-  }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+  bench::timeFrames(state, frame);
   state.counters["meshes"] = renderer->lastFrameStats().instances;
   state.counters["shadow_casters"] = renderer->lastFrameStats().shadowInstances;
   state.counters["triangles"] = renderer->lastFrameStats().triangles;

@@ -1,0 +1,37 @@
+#pragma once
+// Times drawn frames by the wall clock (Google Benchmark's manual time), since much of a frame's
+// work runs on the driver's threads; reports the median and the 90th percentile in ms and the heap
+// allocations a frame.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocCounter.h"
+
+namespace bench {
+
+template <class Frame>
+void timeFrames(benchmark::State& state, Frame&& frame) {
+  std::vector<double> ms;
+  ms.reserve(static_cast<std::size_t>(std::max<benchmark::IterationCount>(state.max_iterations, 1)));
+  AllocationMeter meter;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame();
+    double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(d);
+    ms.push_back(d * 1000.0);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = meter.perFrame(frames);
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+}
+
+}  // namespace bench
