@@ -77,9 +77,8 @@ TEST(LevelLanding, EveryKnockBackEndsOnOpenGround) {
   const int groundLayer = engine::Layers::fromName("Ground");
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE("Level " + std::to_string(n));
-    engine::TemplateRef level = engine::Resources::global().loadTemplate("Levels/Level " + std::to_string(n));
-    ASSERT_TRUE(level);
-    engine::SceneObject* root = world.engine.instantiate(*level);
+    engine::SceneObject* root = world.instantiateLevel(n);
+    ASSERT_TRUE(root);
     auto* manager = root->getComponentInChildren<traffic::RoadManager>();
     ASSERT_TRUE(manager);
     const Reach reach = reachOf(*manager, radius);

@@ -59,9 +59,7 @@ TEST(LevelObjects, EveryLevelPlacesObjectsClearOfTheLanesWithNamesOfTheirOwn) {
   world.useGameAssets();
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE("Level " + std::to_string(n));
-    engine::TemplateRef level = engine::Resources::global().loadTemplate("Levels/Level " + std::to_string(n));
-    ASSERT_TRUE(level);
-    engine::SceneObject* root = world.engine.instantiate(*level);
+    engine::SceneObject* root = world.instantiateLevel(n);
     ASSERT_TRUE(root);
     auto* roads = root->getComponentInChildren<traffic::RoadManager>();
     ASSERT_TRUE(roads);
@@ -119,9 +117,7 @@ TEST(LevelObjects, EveryObjectStandsClearOfTheStreetsProps) {
   world.useGameAssets();
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE("Level " + std::to_string(n));
-    engine::TemplateRef level = engine::Resources::global().loadTemplate("Levels/Level " + std::to_string(n));
-    ASSERT_TRUE(level);
-    engine::SceneObject* root = world.engine.instantiate(*level);
+    engine::SceneObject* root = world.instantiateLevel(n);
     ASSERT_TRUE(root);
     engine::Transform* street = root->transform().find("Street");
     ASSERT_TRUE(street) << "the level stands in a street";

@@ -54,6 +54,16 @@ class GameWorld : public TestWorld {
     engine::TemplateRef t = makeTemplate(json);
     return t ? engine.instantiate(*t, parent) : nullptr;
   }
+  // A live copy of a shipped level, "Levels/Level n" (after useGameAssets); null, with a test
+  // failure, when it does not load.
+  engine::SceneObject* instantiateLevel(int n) {
+    engine::TemplateRef level = engine::Resources::global().loadTemplate("Levels/Level " + std::to_string(n));
+    if (!level) {
+      ADD_FAILURE() << "Levels/Level " << n << " does not load";
+      return nullptr;
+    }
+    return engine.instantiate(*level);
+  }
   // Keeps a template in the resource store under a path, for templates that name it.
   engine::TemplateRef putTemplate(std::string path, std::string_view json) {
     engine::TemplateRef t = makeTemplate(json, path + ".json");

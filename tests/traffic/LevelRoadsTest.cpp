@@ -19,9 +19,7 @@ TEST(LevelRoads, EveryLevelHasCarsAndWellFormedLanes) {
   world.useGameAssets();
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE("Level " + std::to_string(n));
-    engine::TemplateRef level = engine::Resources::global().loadTemplate("Levels/Level " + std::to_string(n));
-    ASSERT_TRUE(level);
-    engine::SceneObject* root = world.engine.instantiate(*level);
+    engine::SceneObject* root = world.instantiateLevel(n);
     ASSERT_TRUE(root);
     RoadManager* manager = root->getComponentInChildren<RoadManager>();
     ASSERT_TRUE(manager);

@@ -2,7 +2,6 @@
 // prompt shows the line alone and nothing leads the character to the road.
 #include <gtest/gtest.h>
 
-#include "engine/data/Resources.h"
 #include "tests/support/GameWorld.h"
 #include "traffic/RoadManager.h"
 #include "tutorial/TutorialArrow.h"
@@ -15,9 +14,7 @@ TEST(LevelArrow, EveryLevelWithALaterRoadHoldsAnArrow) {
   world.useGameAssets();
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE("Level " + std::to_string(n));
-    engine::TemplateRef level = engine::Resources::global().loadTemplate("Levels/Level " + std::to_string(n));
-    ASSERT_TRUE(level);
-    engine::SceneObject* root = world.engine.instantiate(*level);
+    engine::SceneObject* root = world.instantiateLevel(n);
     ASSERT_TRUE(root);
     auto* manager = root->getComponentInChildren<traffic::RoadManager>();
     ASSERT_TRUE(manager);
