@@ -12,6 +12,10 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && woken_ && !destroyed_ && object_ && object_->activeInHierarchy();
 }
 
+void Component::rejoinLateFrame() {
+  if (object_ && object_->engine()) object_->engine()->wakeCallbacks(*this, kSkipLateFrame);
+}
+
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -54,6 +54,15 @@ class Component {
   virtual void onDisabled() {}
   virtual void onDestroyed() {}
 
+  // For a component whose late-frame step has nothing to do until something starts it again: it
+  // leaves the engine's late-frame list, and waking puts it back in its place in creation order
+  // (within a late-frame pass, it is called in this pass when its place is still ahead).
+  void sleepLateFrame() { asleep_ |= kSkipLateFrame; }
+  void wakeLateFrame() {
+    asleep_ &= static_cast<unsigned char>(~kSkipLateFrame);
+    if (!(listed_ & kSkipLateFrame)) rejoinLateFrame();
+  }
+
  public:
   // Called by the physics layer after a step, never inside the solver.
   virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -68,6 +77,9 @@ class Component {
   virtual void onLateFrame() { skip_ |= kSkipLateFrame; }
   enum : unsigned char { kSkipFirstFrame = 1, kSkipFrame = 2, kSkipPhysicsStep = 4, kSkipLateFrame = 8 };
   unsigned char skip_ = 0;
+  unsigned char asleep_ = 0;  // callbacks of these kinds have nothing to do for now
+  unsigned char listed_ = 0;  // in the engine's lists of these kinds
+  void rejoinLateFrame();
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

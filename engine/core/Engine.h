@@ -10,7 +10,7 @@
 //      each = every component's onPhysicsStep, then the physics world's step (which delivers
 //      trigger enter/exit after the solver).
 //   5. onFrame of every component, then due timed sequences, then due delayed calls.
-//   6. onLateFrame of every component.
+//   6. onLateFrame of every component, but those asleep (Component::sleepLateFrame).
 //   7. Render.
 //   8. End of frame: destroy what was destroyed; apply a requested scene load.
 // Callbacks of one pass run in the order the components were created.
@@ -174,6 +174,8 @@ class Engine {
   void runPhysicsSteps();
   void joinCallbackLists(Component& c);
   void runCallbacks(std::vector<Component*>& list, unsigned char skip, void (Component::*callback)());
+  std::vector<Component*>& callbackList(unsigned char kind);
+  void wakeCallbacks(Component& c, unsigned char kind);
   void runSequences();
   void runInvokes();
   void endOfFrame();
@@ -208,6 +210,12 @@ class Engine {
   // a frame calls these and never looks at the rest.
   std::vector<Component*> physicsSteppers_, framers_, lateFramers_;
   int passDepth_ = 0;  // inside a pass over one of these lists: destroyed ones are erased after it
+  // The pass over one of those lists under way: [0, kept) is done, [at, end) is still to come.
+  struct CallbackPass {
+    std::vector<Component*>* list = nullptr;
+    size_t kept = 0, at = 0;
+  };
+  CallbackPass pass_;
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   bool anyDestroyed_ = false;

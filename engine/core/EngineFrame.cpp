@@ -75,21 +75,56 @@ void Engine::joinCallbackLists(Component& c) {
   auto bySerial = [](std::uint64_t serial, const Component* other) { return serial < other->serial_; };
   for (auto* list : {&physicsSteppers_, &framers_, &lateFramers_})
     list->insert(std::upper_bound(list->begin(), list->end(), c.serial_, bySerial), &c);
+  c.listed_ = Component::kSkipPhysicsStep | Component::kSkipFrame | Component::kSkipLateFrame;
+}
+
+std::vector<Component*>& Engine::callbackList(unsigned char kind) {
+  if (kind == Component::kSkipPhysicsStep) return physicsSteppers_;
+  return kind == Component::kSkipFrame ? framers_ : lateFramers_;
+}
+
+void Engine::wakeCallbacks(Component& c, unsigned char kind) {
+  if ((c.listed_ & kind) || !c.started_ || c.destroyed_ || (c.skip_ & kind)) return;
+  c.listed_ |= kind;
+  std::vector<Component*>& list = callbackList(kind);
+  auto bySerial = [](std::uint64_t serial, const Component* other) { return serial < other->serial_; };
+  if (pass_.list != &list) {
+    list.insert(std::upper_bound(list.begin(), list.end(), c.serial_, bySerial), &c);
+    return;
+  }
+  // Woken by this very pass: still ahead of where it has got to, it is called in this pass; behind,
+  // it joins the done part and waits for the next.
+  auto begin = list.begin();
+  if (pass_.at < list.size() && c.serial_ > list[pass_.at]->serial_) {
+    auto from = begin + static_cast<std::ptrdiff_t>(pass_.at + 1);
+    list.insert(std::upper_bound(from, list.end(), c.serial_, bySerial), &c);
+    return;
+  }
+  auto doneEnd = begin + static_cast<std::ptrdiff_t>(pass_.kept);
+  list.insert(std::upper_bound(begin, doneEnd, c.serial_, bySerial), &c);
+  ++pass_.kept;
+  ++pass_.at;
 }
 
 void Engine::runCallbacks(std::vector<Component*>& list, unsigned char skip, void (Component::*callback)()) {
-  // Components start only in the first-frame pass, so the list does not grow here. One whose
-  // callback turned out empty, or that is destroyed, leaves it.
-  size_t kept = 0;
+  // Components start only in the first-frame pass, so the list grows here only by one woken from
+  // a callback (see wakeCallbacks). One whose callback turned out empty, that sleeps, or that is
+  // destroyed, leaves it.
+  CallbackPass outer = pass_;
+  pass_ = {&list, 0, 0};
   ++passDepth_;
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if ((c->skip_ & skip) || c->destroyed_) continue;
-    list[kept++] = c;
+  for (; pass_.at < list.size(); ++pass_.at) {
+    Component* c = list[pass_.at];
+    if (((c->skip_ | c->asleep_) & skip) || c->destroyed_) {
+      c->listed_ &= static_cast<unsigned char>(~skip);
+      continue;
+    }
+    list[pass_.kept++] = c;
     if (c->isActiveAndEnabled()) (c->*callback)();
   }
-  list.resize(kept);
+  list.resize(pass_.kept);
   --passDepth_;
+  pass_ = outer;
 }
 
 void Engine::runPhysicsSteps() {

@@ -74,6 +74,7 @@ void ParticleSystem::play(bool withChildren) {
     ps.cycleTime_ = 0.0f;
     ps.cycleStarted_ = false;
     ps.rateCarry_ = 0.0f;
+    ps.wakeLateFrame();
   });
 }
 
@@ -100,6 +101,7 @@ float ParticleSystem::random01() {
 float ParticleSystem::randomRange(glm::vec2 r) { return r.x + (r.y - r.x) * random01(); }
 
 void ParticleSystem::emit(int count) {
+  if (count > 0) wakeLateFrame();
   for (int i = 0; i < count; ++i) emitOne();
 }
 
@@ -200,7 +202,11 @@ void ParticleSystem::simulate(float dt) {
   }
 }
 
-void ParticleSystem::onLateFrame() { simulate(engine().time().deltaTime); }
+void ParticleSystem::onLateFrame() {
+  simulate(engine().time().deltaTime);
+  // Most effects wait for their next play: the engine need not call an idle one.
+  if (!isPlaying()) sleepLateFrame();
+}
 
 glm::vec4 ParticleSystem::colorOf(const Particle& p) const {
   float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);

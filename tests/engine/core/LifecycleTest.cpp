@@ -169,6 +169,78 @@ TEST(Lifecycle, AnImmediateDestroyFromAFrameCallbackLeavesThePassWhole) {
                       "physics B", "frame D", "frame B", "late B"}));
 }
 
+// A component that sleeps out of the late-frame pass is called again, once woken, in its place in
+// creation order: in the same pass when woken from before the pass or by a component ahead of it,
+// on the next frame when woken by one behind it; woken before it has left, it never misses a frame.
+TEST(Lifecycle, ASleeperWokenAgainIsCalledInItsPlaceInCreationOrder) {
+  // Sleeps after each late frame it is called in.
+  struct Sleeper : Recorder {
+    void onLateFrame() override {
+      say("late");
+      sleepLateFrame();
+    }
+    void wake() { wakeLateFrame(); }
+  };
+  struct Waker : Recorder {
+    Sleeper* target = nullptr;
+    bool inFrame = false, inLate = false;
+    void onFrame() override {
+      if (inFrame) target->wake();
+    }
+    void onLateFrame() override {
+      say("late");
+      if (inLate) target->wake();
+    }
+  };
+  enum class Who { AheadInFrame, AheadInLate, BehindInLate };
+  struct Case {
+    Who who;
+    Log wakeFrame, nextFrame;
+  };
+  const Case cases[] = {
+      {Who::AheadInFrame, {"late A", "late S", "late C"}, {"late A", "late C"}},
+      {Who::AheadInLate, {"late A", "late S", "late C"}, {"late A", "late C"}},
+      {Who::BehindInLate, {"late A", "late C"}, {"late A", "late S", "late C"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.who));
+    Log log;  // outlives the world, whose tear-down still reports
+    TestWorld w(50);
+    auto& ahead = w.engine.createObject("a").addComponent<Waker>();
+    auto& sleeper = w.engine.createObject("s").addComponent<Sleeper>();
+    auto& behind = w.engine.createObject("c").addComponent<Waker>();
+    ahead.label = "A";
+    sleeper.label = "S";
+    behind.label = "C";
+    ahead.target = behind.target = &sleeper;
+    for (Recorder* r : {static_cast<Recorder*>(&ahead), static_cast<Recorder*>(&sleeper), static_cast<Recorder*>(&behind)})
+      r->out = &log, r->recordFrames = false;
+    w.runFrames(3);
+    log.clear();
+    w.runFrame();
+    EXPECT_EQ(log, (Log{"late A", "late C"})) << "asleep";
+    Waker& waker = c.who == Who::BehindInLate ? behind : ahead;
+    (c.who == Who::AheadInFrame ? waker.inFrame : waker.inLate) = true;
+    log.clear();
+    w.runFrame();
+    EXPECT_EQ(log, c.wakeFrame);
+    waker.inFrame = waker.inLate = false;
+    log.clear();
+    w.runFrame();
+    EXPECT_EQ(log, c.nextFrame);
+    log.clear();
+    w.runFrame();
+    EXPECT_EQ(log, (Log{"late A", "late C"})) << "asleep again";
+    // Woken every frame by the one behind it, after it asked to sleep: it stays in every pass.
+    behind.inLate = true;
+    w.runFrame();
+    log.clear();
+    w.runFrames(2);
+    EXPECT_EQ(log, (Log{"late A", "late S", "late C", "late A", "late S", "late C"}));
+    behind.inLate = false;
+  }
+}
+
 TEST(Lifecycle, DeactivationDisablesChildrenAndReactivationDoesNotWakeAgain) {
   Log log;  // outlives the world, whose tear-down still reports
   TestWorld w;

@@ -82,6 +82,18 @@ TEST_F(ParticleTest, ParticlesDieAfterTheirLifetimeAndPlayingEnds) {
   world.runSeconds(0.3);
   EXPECT_EQ(ps.particleCount(), 0);
   EXPECT_FALSE(ps.isPlaying());
+  // Idle for a while, it still steps what is emitted or played into it.
+  world.runFrames(3);
+  ps.emit(3);
+  world.runFrame();
+  ASSERT_EQ(ps.particleCount(), 3);
+  EXPECT_NEAR(ps.particles()[0].age, world.frameStep(), 1e-6f);
+  world.runSeconds(0.6);
+  EXPECT_EQ(ps.particleCount(), 0);
+  world.runFrames(3);
+  ps.play();
+  world.runFrame();
+  EXPECT_EQ(ps.particleCount(), 10);
 }
 
 TEST_F(ParticleTest, ReplayingReusesThePoolAndDropsWhatDoesNotFit) {
