@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -41,6 +42,29 @@ Ground Trajectory::at(float t) const {
     }
   }
   return at_[count_ - 1];
+}
+
+Ground Trajectory::Cursor::at(float t) {
+  const Trajectory& w = walk_;
+  if (w.count_ == 0) return Ground(0.0f);
+  if (t <= w.when_[0]) return w.at_[0];
+  while (segment_ < w.count_ && t > w.when_[segment_]) ++segment_;
+  if (segment_ == w.count_) return w.at_[w.count_ - 1];
+  const int i = segment_;
+  const float span = w.when_[i] - w.when_[i - 1];
+  const float f = span > 0 ? (t - w.when_[i - 1]) / span : 1.0f;
+  return w.at_[i - 1] + (w.at_[i] - w.at_[i - 1]) * f;
+}
+
+void Trajectory::bounds(float until, Ground& lo, Ground& hi) const {
+  lo = hi = at(0);
+  for (int i = 0; i < count_ && when_[i] < until; ++i) {
+    lo = glm::min(lo, at_[i]);
+    hi = glm::max(hi, at_[i]);
+  }
+  const Ground end = at(until);
+  lo = glm::min(lo, end);
+  hi = glm::max(hi, end);
 }
 
 std::optional<CarPose> carAt(const CarView& car, float t) {
@@ -83,8 +107,35 @@ bool sameCar(const CarView& a, const CarView& b) {
          a.halfSize == b.halfSize && a.crashed == b.crashed && a.appearsIn == b.appearsIn;
 }
 
-// The cars' poses at contact()'s look times over a horizon. The bot scores some thirty walks against
-// the same cars each frame: the poses are worked out once and kept while the cars stay the same.
+// Farthest a character's centre can be from the car's centre and still touch it (forward's length
+// scales the along and side distances; a short margin covers rounding). Infinite for a degenerate heading.
+float touchReach(const CarView& car, float radius, const Berth& berth) {
+  const float heading = glm::length(car.forward);
+  if (heading < 1e-3f) return std::numeric_limits<float>::infinity();
+  const float room = radius + berth.margin;
+  const float side = car.halfSize.x + room;
+  float reach = std::hypot(car.halfSize.y + room, side) / heading;
+  if (car.crashed)
+    reach = std::max(car.halfSize.y + radius + berth.crashedMargin,
+                     std::hypot(car.halfSize.y + room + berth.restartRoom, side) / heading);
+  return reach * 1.001f + 1e-3f;
+}
+
+struct Span {
+  Ground lo{std::numeric_limits<float>::max()};
+  Ground hi{std::numeric_limits<float>::lowest()};
+  void include(Ground p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  bool meets(const Span& o, float reach) const {
+    return lo.x - reach <= o.hi.x && o.lo.x <= hi.x + reach && lo.y - reach <= o.hi.y && o.lo.y <= hi.y + reach;
+  }
+};
+
+// The cars' poses at contact()'s look times over a horizon, and the ground each car covers. The bot
+// scores some thirty walks against the same cars each frame: a car's poses are worked out the first
+// time a walk comes near it and kept while the cars stay the same.
 class PoseTable {
  public:
   void update(const std::vector<CarView>& cars, float horizon) {
@@ -94,22 +145,43 @@ class PoseTable {
     horizon_ = horizon;
     times_.clear();
     for (float t = 0; t <= horizon + 1e-4f; t += kStep) times_.push_back(t);
-    poses_.clear();
+    poses_.resize(cars_.size() * times_.size());
+    spans_.resize(cars_.size());
+    made_.assign(cars_.size(), false);
     now_.clear();
-    for (const CarView& car : cars_) {
-      now_.push_back(carAt(car, std::max(car.appearsIn, 0.0f)));
-      for (float t : times_) poses_.push_back(carAt(car, t));
-    }
+    for (const CarView& car : cars_) now_.push_back(carAt(car, std::max(car.appearsIn, 0.0f)));
   }
   const std::vector<float>& times() const { return times_; }
   const std::optional<CarPose>& now(std::size_t car) const { return now_[car]; }
-  const std::optional<CarPose>& at(std::size_t car, std::size_t time) const { return poses_[car * times_.size() + time]; }
+  // The car's pose at each look time.
+  const std::optional<CarPose>* poses(std::size_t car) {
+    make(car);
+    return &poses_[car * times_.size()];
+  }
+  const Span& span(std::size_t car) {  // empty while it never appears
+    make(car);
+    return spans_[car];
+  }
 
  private:
+  void make(std::size_t car) {
+    if (made_[car]) return;
+    made_[car] = true;
+    Span span;
+    std::optional<CarPose>* row = &poses_[car * times_.size()];
+    for (std::size_t k = 0; k < times_.size(); ++k) {
+      row[k] = carAt(cars_[car], times_[k]);
+      if (row[k]) span.include(row[k]->pos);
+    }
+    spans_[car] = span;
+  }
+
   std::vector<CarView> cars_;
   float horizon_ = -1;
   std::vector<float> times_;
   std::vector<std::optional<CarPose>> now_, poses_;
+  std::vector<Span> spans_;
+  std::vector<bool> made_;
 };
 
 }  // namespace
@@ -121,11 +193,18 @@ bool touches(const CarView& car, Ground p, float t, float radius, const Berth& b
 std::optional<Contact> contact(const std::vector<CarView>& cars, const Trajectory& walk, float horizon, float radius,
                                const Berth& berth) {
   static PoseTable table;  // the game's one thread
+  static std::vector<Ground> walkAt;
   table.update(cars, horizon);
   // The walk stays within `walkReach` of its start; a car that cannot come that near is skipped.
   const Ground start = walk.at(0);
   float walkReach = 0;
-  for (float t = 0; t <= horizon + kStep; t += 4 * kStep) walkReach = std::max(walkReach, glm::length(walk.at(t) - start));
+  Trajectory::Cursor reachCursor(walk);
+  for (float t = 0; t <= horizon + kStep; t += 4 * kStep)
+    walkReach = std::max(walkReach, glm::length(reachCursor.at(t) - start));
+  const std::vector<float>& times = table.times();
+  Span walkSpan;
+  walk.bounds(times.empty() ? 0.0f : times.back(), walkSpan.lo, walkSpan.hi);
+  bool walked = false;  // walkAt: where the walk is at each look, once a car comes near enough
   std::optional<Contact> met;
   for (std::size_t c = 0; c < cars.size(); ++c) {
     const CarView& car = cars[c];
@@ -133,10 +212,23 @@ std::optional<Contact> contact(const std::vector<CarView>& cars, const Trajector
                            berth.restartRoom;
     const auto& now = table.now(c);
     if (!now || glm::length(now->pos - start) > walkReach + carReach + kSlack) continue;
-    const std::vector<float>& times = table.times();
+    // Looks where the walk is out of the car's reach cannot touch it.
+    const float reach = touchReach(car, radius, berth);
+    if (!table.span(c).meets(walkSpan, reach)) continue;
+    if (!walked) {
+      walked = true;
+      walkAt.clear();
+      Trajectory::Cursor cursor(walk);
+      for (float t : times) walkAt.push_back(cursor.at(t));
+    }
+    const float reach2 = reach * reach;
+    const std::optional<CarPose>* poses = table.poses(c);
     for (std::size_t k = 0; k < times.size(); ++k) {
+      const auto& pose = poses[k];
+      if (!pose) continue;
+      const Ground d = walkAt[k] - pose->pos;
+      if (glm::dot(d, d) > reach2 || !touchesAt(car, pose, walkAt[k], radius, berth)) continue;
       const float t = times[k];
-      if (!touchesAt(car, table.at(c, k), walk.at(t), radius, berth)) continue;
       if (!met) met = Contact{t, 0};
       met->first = std::min(met->first, t);
       met->total += kStep;

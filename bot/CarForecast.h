@@ -28,6 +28,18 @@ class Trajectory {
   Trajectory& walkTo(Ground to, float speed, float hold = 0);
   void add(Ground at, float when);
   Ground at(float t) const;
+  // at() for times that never go back, without searching the points again: the same values.
+  class Cursor {
+   public:
+    explicit Cursor(const Trajectory& walk) : walk_(walk) {}
+    Ground at(float t);
+
+   private:
+    const Trajectory& walk_;
+    int segment_ = 1;
+  };
+  // The box the walk covers over [0, until]: straight between its points, its corners and ends bound it.
+  void bounds(float until, Ground& lo, Ground& hi) const;
   float duration() const { return count_ ? when_[count_ - 1] : 0; }
   Ground last() const { return count_ ? at_[count_ - 1] : Ground(0.0f); }
 

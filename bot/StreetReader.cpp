@@ -74,7 +74,18 @@ void StreetReader::readCharacter(StreetView& view) {
 void StreetReader::readObjects(engine::Engine& engine, StreetView& view) {
   view.objects.clear();
   found_.clear();
-  if (engine::SceneObject* level = level::LevelSpawnManager::currentLevel) level->getComponentsInChildren(found_);
+  const engine::SceneObject* level = level::LevelSpawnManager::currentLevel;
+  if (level != levelSeen_ || engine.hierarchyVersion() != hierarchySeen_ ||
+      player::ObjectScript::madeOrFreed() != objectsSeen_) {
+    levelSeen_ = level;
+    hierarchySeen_ = engine.hierarchyVersion();
+    objectsSeen_ = player::ObjectScript::madeOrFreed();
+    levelObjects_.clear();
+    if (level) level->getComponentsInChildren(levelObjects_, true);
+  }
+  // Those under an inactive object are skipped below, as a walk of the active tree would skip them.
+  for (player::ObjectScript* o : levelObjects_)
+    if (!o->isDestroyed()) found_.push_back(o);
   // A carried object hangs from the character, out of the level's tree; one put down stands at the
   // scene's root.
   if (player::PlayerController* p = player::PlayerController::scr; p && p->connectedObject)

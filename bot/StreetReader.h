@@ -3,12 +3,14 @@
 // their cars (with velocities told from where each car was the frame before, so a car that stands
 // still reads as standing), and the cars a lane is about to release. The panel's button and the
 // guidance are read by PanelReader and GuidanceReader.
+#include <cstdint>
 #include <vector>
 
 #include "bot/StreetView.h"
 
 namespace engine {
 class Engine;
+class SceneObject;
 }
 namespace player {
 class ObjectScript;
@@ -27,6 +29,7 @@ class StreetReader {
     seen_.reserve(count);
     seenNow_.reserve(count);
     found_.reserve(count);
+    levelObjects_.reserve(count);
   }
 
  private:
@@ -44,6 +47,12 @@ class StreetReader {
   };
   std::vector<Seen> seen_, seenNow_;  // last frame's car positions, and this frame's
   std::vector<player::ObjectScript*> found_;
+  // The level's objects, inactive ones included, found again when the level, the hierarchy or the
+  // set of objects changed: walking the whole level tree every frame costs more than the rest.
+  std::vector<player::ObjectScript*> levelObjects_;
+  const engine::SceneObject* levelSeen_ = nullptr;
+  std::uint64_t hierarchySeen_ = 0;
+  std::uint64_t objectsSeen_ = 0;
 };
 
 }  // namespace bot

@@ -1,6 +1,7 @@
 #pragma once
 // A carryable object: lying where the level put it, carried, placed on the ground, or broken into
 // pieces for 5 s, after which it is whole again at its start pose.
+#include <cstdint>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +16,13 @@ namespace player {
 
 class ObjectScript : public engine::Component {
  public:
+  ObjectScript() { ++madeOrFreed_; }
+  ~ObjectScript() override { ++madeOrFreed_; }
+  ObjectScript(const ObjectScript&) = delete;
+  ObjectScript& operator=(const ObjectScript&) = delete;
+  // Grows whenever one is made or freed: lists of them kept from frame to frame compare it.
+  static std::uint64_t madeOrFreed() { return madeOrFreed_; }
+
   struct BrokenPartInfo {
     glm::vec3 spawnPos{0.0f};
     glm::quat spawnRot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -53,6 +61,7 @@ class ObjectScript : public engine::Component {
   glm::quat spawnRot{1.0f, 0.0f, 0.0f, 0.0f};
   std::vector<BrokenPartInfo> brokenPartsSpawnInfo;
   glm::vec3 randomForce{0.0f};
+  static inline std::uint64_t madeOrFreed_ = 0;
 };
 
 }  // namespace player

@@ -1,6 +1,8 @@
 // The bot's decisions on small streets built in code: a two-lane road along x (the near lane at
 // z = -2 heading +x, the far one at z = +2 heading -x), a character on the near sidewalk and cars
 // put where each case needs them.
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -90,6 +92,45 @@ TEST(BotForecast, ACarSteeringBackOntoItsLaneTurnsAlongAnArcUpToARightAngle) {
   next.appearsIn = 1.0f;
   EXPECT_FALSE(carAt(next, 0.5f)) << "a car the lane has not released yet is nowhere";
   EXPECT_NEAR(carAt(next, 1.5f)->pos.x, -60, 1e-3f);
+}
+
+// contact() skips the cars and the looks that cannot touch a walk; what it finds must be what asking
+// touches() at every look (one each 0.04 s) finds, over walks and cars of every kind near each other.
+TEST(BotForecast, AWalksContactsAreTheLooksAtWhichItTouchesACar) {
+  std::mt19937 rng(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  const Berth berths[] = {Berth{}, Berth{0.1f}};
+  int met = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<CarView> cars;
+    for (int i = 0, n = 1 + round % 6; i < n; ++i) {
+      const float heading = uniform(0, 6.2831853f);
+      CarView c = driving({uniform(-8, 8), uniform(-8, 8)}, Ground(std::cos(heading), std::sin(heading)) * uniform(0.5f, 14));
+      if (i % 3 == 1) c.turnRate = uniform(-1.5f, 1.5f);
+      if (i % 4 == 2) c.crashed = true;
+      if (i % 5 == 3) c.appearsIn = uniform(0, 1.2f);
+      cars.push_back(c);
+    }
+    Trajectory w(Ground(uniform(-3, 3), uniform(-3, 3)));
+    w.walkTo({uniform(-6, 6), uniform(-6, 6)}, 7, uniform(0, 0.5f)).walkTo({uniform(-6, 6), uniform(-6, 6)}, 7);
+    const float horizon = round % 2 ? 1.5f : w.duration();
+    const Berth& berth = berths[round % 2];
+    std::optional<Contact> expected;
+    for (float t = 0; t <= horizon + 1e-4f; t += 0.04f)
+      for (const CarView& c : cars)
+        if (touches(c, w.at(t), t, 0.5f, berth)) {
+          if (!expected) expected = Contact{t, 0};
+          expected->total += 0.04f;
+        }
+    const auto found = contact(cars, w, horizon, 0.5f, berth);
+    ASSERT_EQ(found.has_value(), expected.has_value()) << "round " << round;
+    if (!found) continue;
+    ++met;
+    EXPECT_EQ(found->first, expected->first) << "round " << round;
+    EXPECT_NEAR(found->total, expected->total, 1e-4f) << "round " << round;
+  }
+  EXPECT_GT(met, 100) << "the cases should touch often enough to mean something";
+  EXPECT_LT(met, 380);
 }
 
 TEST(BotDropPlan, PutsTheObjectOnTheNearLaneAwayFromCrossingsAndWaitingObjects) {
