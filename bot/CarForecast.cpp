@@ -44,18 +44,6 @@ Ground Trajectory::at(float t) const {
   return at_[count_ - 1];
 }
 
-Ground Trajectory::Cursor::at(float t) {
-  const Trajectory& w = walk_;
-  if (w.count_ == 0) return Ground(0.0f);
-  if (t <= w.when_[0]) return w.at_[0];
-  while (segment_ < w.count_ && t > w.when_[segment_]) ++segment_;
-  if (segment_ == w.count_) return w.at_[w.count_ - 1];
-  const int i = segment_;
-  const float span = w.when_[i] - w.when_[i - 1];
-  const float f = span > 0 ? (t - w.when_[i - 1]) / span : 1.0f;
-  return w.at_[i - 1] + (w.at_[i] - w.at_[i - 1]) * f;
-}
-
 void Trajectory::bounds(float until, Ground& lo, Ground& hi) const {
   lo = hi = at(0);
   for (int i = 0; i < count_ && when_[i] < until; ++i) {
@@ -114,10 +102,9 @@ float touchReach(const CarView& car, float radius, const Berth& berth) {
   if (heading < 1e-3f) return std::numeric_limits<float>::infinity();
   const float room = radius + berth.margin;
   const float side = car.halfSize.x + room;
-  float reach = std::hypot(car.halfSize.y + room, side) / heading;
-  if (car.crashed)
-    reach = std::max(car.halfSize.y + radius + berth.crashedMargin,
-                     std::hypot(car.halfSize.y + room + berth.restartRoom, side) / heading);
+  const float along = car.halfSize.y + room + (car.crashed ? berth.restartRoom : 0.0f);
+  float reach = std::sqrt(along * along + side * side) / heading;
+  if (car.crashed) reach = std::max(reach, car.halfSize.y + radius + berth.crashedMargin);
   return reach * 1.001f + 1e-3f;
 }
 
@@ -197,10 +184,13 @@ std::optional<Contact> contact(const std::vector<CarView>& cars, const Trajector
   table.update(cars, horizon);
   // The walk stays within `walkReach` of its start; a car that cannot come that near is skipped.
   const Ground start = walk.at(0);
-  float walkReach = 0;
+  float farthest = 0;  // squared: one root at the end gives the same as the longest of the roots
   Trajectory::Cursor reachCursor(walk);
-  for (float t = 0; t <= horizon + kStep; t += 4 * kStep)
-    walkReach = std::max(walkReach, glm::length(reachCursor.at(t) - start));
+  for (float t = 0; t <= horizon + kStep; t += 4 * kStep) {
+    const Ground d = reachCursor.at(t) - start;
+    farthest = std::max(farthest, glm::dot(d, d));
+  }
+  const float walkReach = std::sqrt(farthest);
   const std::vector<float>& times = table.times();
   Span walkSpan;
   walk.bounds(times.empty() ? 0.0f : times.back(), walkSpan.lo, walkSpan.hi);

@@ -32,7 +32,17 @@ class Trajectory {
   class Cursor {
    public:
     explicit Cursor(const Trajectory& walk) : walk_(walk) {}
-    Ground at(float t);
+    Ground at(float t) {
+      const Trajectory& w = walk_;
+      if (w.count_ == 0) return Ground(0.0f);
+      if (t <= w.when_[0]) return w.at_[0];
+      while (segment_ < w.count_ && t > w.when_[segment_]) ++segment_;
+      if (segment_ == w.count_) return w.at_[w.count_ - 1];
+      const int i = segment_;
+      const float span = w.when_[i] - w.when_[i - 1];
+      const float f = span > 0 ? (t - w.when_[i - 1]) / span : 1.0f;
+      return w.at_[i - 1] + (w.at_[i] - w.at_[i - 1]) * f;
+    }
 
    private:
     const Trajectory& walk_;

@@ -82,6 +82,9 @@ void StreetReader::readObjects(engine::Engine& engine, StreetView& view) {
     objectsSeen_ = player::ObjectScript::madeOrFreed();
     levelObjects_.clear();
     if (level) level->getComponentsInChildren(levelObjects_, true);
+    rootsWithObjects_.clear();
+    for (engine::SceneObject* root : engine.roots())
+      if (root->getComponent<player::ObjectScript>()) rootsWithObjects_.push_back(root);
   }
   // Those under an inactive object are skipped below, as a walk of the active tree would skip them.
   for (player::ObjectScript* o : levelObjects_)
@@ -90,7 +93,7 @@ void StreetReader::readObjects(engine::Engine& engine, StreetView& view) {
   // scene's root.
   if (player::PlayerController* p = player::PlayerController::scr; p && p->connectedObject)
     if (auto* o = p->connectedObject->getComponent<player::ObjectScript>()) found_.push_back(o);
-  for (engine::SceneObject* root : engine.roots())
+  for (engine::SceneObject* root : rootsWithObjects_)
     if (auto* o = root->getComponent<player::ObjectScript>()) found_.push_back(o);
   for (player::ObjectScript* o : found_) {
     if (!o->object().activeInHierarchy()) continue;

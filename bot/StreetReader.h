@@ -30,6 +30,7 @@ class StreetReader {
     seenNow_.reserve(count);
     found_.reserve(count);
     levelObjects_.reserve(count);
+    rootsWithObjects_.reserve(count);
   }
 
  private:
@@ -47,9 +48,11 @@ class StreetReader {
   };
   std::vector<Seen> seen_, seenNow_;  // last frame's car positions, and this frame's
   std::vector<player::ObjectScript*> found_;
-  // The level's objects, inactive ones included, found again when the level, the hierarchy or the
-  // set of objects changed: walking the whole level tree every frame costs more than the rest.
+  // The level's objects, inactive ones included, and the scene's roots that hold one, found again
+  // when the level, the hierarchy or the set of objects changed: walking the whole level tree and
+  // every root each frame costs more than the rest of the reading.
   std::vector<player::ObjectScript*> levelObjects_;
+  std::vector<engine::SceneObject*> rootsWithObjects_;
   const engine::SceneObject* levelSeen_ = nullptr;
   std::uint64_t hierarchySeen_ = 0;
   std::uint64_t objectsSeen_ = 0;
