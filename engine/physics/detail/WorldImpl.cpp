@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <LinearMath/btQuickprof.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,7 +24,15 @@ PhysicsWorld* worldFor(Component& c, const char* what) {
   return w;
 }
 
+namespace {
+void noProfileZone(const char*) {}
+void noProfileZoneLeave() {}
+}  // namespace
+
 WorldImpl::WorldImpl(Engine& e) : engine(e) {
+  // Bullet's own profiler reads the clock at every zone of a step, and nothing reads its figures.
+  btSetCustomEnterProfileZoneFunc(&noProfileZone);
+  btSetCustomLeaveProfileZoneFunc(&noProfileZoneLeave);
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
   world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Static colliders are refreshed by hand when they move; sleeping bodies need no refresh.

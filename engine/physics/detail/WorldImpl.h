@@ -95,6 +95,10 @@ class WorldImpl {
   void syncCollider(ColliderState& s);
   void writeBack();
   void deliverTriggerEvents();
+  // A ray against the lone colliders its layers take, when there are only a few; false (nothing
+  // tested) when the broadphase should look instead.
+  bool rayTestFew(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers,
+                  btCollisionWorld::RayResultCallback& cb) const;
   btTransform colliderWorldTransform(const ColliderState& s, const WorldPose& pose) const;
   glm::vec3 depenetrate(ColliderState& s, glm::vec3 centre, float skin);
   glm::vec3 slide(ColliderState& s, const CharacterController& cc, glm::vec3 centre, glm::vec3 move,

@@ -1,5 +1,6 @@
 // Ray casts and sphere casts against a layer mask.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -84,6 +85,10 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+// A ray whose layers only this many lone colliders are on (the ground, say) tests them one by one:
+// walking the broadphase's trees costs more than that.
+constexpr std::size_t kFewColliders = 8;
+
 bool castSetup(glm::vec3& direction, float& maxDistance) {
   const float length = glm::length(direction);
   if (!(length > 1e-6f) || !std::isfinite(length) || !(maxDistance > 0)) return false;
@@ -100,13 +105,36 @@ glm::vec3 unitNormal(const btVector3& n) {
 
 }  // namespace
 
+bool WorldImpl::rayTestFew(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers,
+                           btCollisionWorld::RayResultCallback& cb) const {
+  std::array<btCollisionObject*, kFewColliders> few;
+  std::size_t n = 0;
+  for (const ColliderState* s : colliders_) {
+    if (!s->placed || !accepts(s, layerMask, hitTriggers)) continue;
+    // A body's children are found through the body's own tests.
+    if (s->inCompound || n == few.size()) return false;
+    few[n++] = s->object.get();
+  }
+  // As the broadphase's walk would: each object whose bounds the ray crosses, until a hit at the start.
+  const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+  for (std::size_t i = 0; i < n && cb.m_closestHitFraction > 0; ++i) {
+    btCollisionObject* o = few[i];
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    btScalar along = 1;
+    btVector3 normal;
+    if (!proxy || !btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, along, normal)) continue;
+    btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+  }
+  return true;
+}
+
 bool WorldImpl::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,
                         RaycastHit& out, bool hitTriggers) const {
   if (!castSetup(direction, maxDistance)) return false;
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + direction * maxDistance);
   RayCallback cb(layerMask, hitTriggers);
-  world_.rayTest(from, to, cb);
+  if (!rayTestFew(from, to, layerMask, hitTriggers, cb)) world_.rayTest(from, to, cb);
   if (!cb.hit) return false;
   out.collider = cb.hit->collider;
   out.distance = cb.m_closestHitFraction * maxDistance;

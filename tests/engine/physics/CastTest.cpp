@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
 
+#include <random>
+
 namespace physics_test {
 namespace {
 
@@ -176,6 +178,59 @@ TEST_F(CastTest, StaticMeshIsHitOnItsTriangles) {
   EXPECT_TRUE(log.contains(engine::LogLevel::Error, "MeshCollider"));
   EXPECT_FALSE(mesh.isInWorld());
   EXPECT_FALSE(physics->raycast({15, 10, 4}, {0, -1, 0}, 20, Layers::kAll, hit));
+}
+
+// A ray whose layers few colliders are on tests them one by one instead of walking the broadphase:
+// it must find what the walk finds. Here the same rays go out before and after far-off colliders on
+// the same layer make them too many for that.
+TEST_F(CastTest, RaysAgainstAFewCollidersFindWhatTheBroadphaseFinds) {
+  auto ground = [&](const char* name, glm::vec3 at, glm::vec3 degrees) -> SceneObject& {
+    SceneObject& o = object(name, at);
+    o.setLayer(kGround);
+    o.transform().setLocalEulerAngles(degrees);
+    return o;
+  };
+  box(ground("Road", {0, -0.5f, 0}, {0, 0, 0}), {30, 1, 30});
+  box(ground("Kerb", {4, 0.2f, -3}, {0, 30, 10}), {2, 0.6f, 8});
+  ground("Ball", {-5, 1, 4}, {0, 0, 0}).addComponent<engine::SphereCollider>().setRadius(1.5f);
+  auto& mesh = ground("Ramp", {0, 0, 9}, {0, 0, 0}).addComponent<engine::MeshCollider>();
+  mesh.setMesh({{-4, 0, 0}, {4, 0, 0}, {4, 3, 4}, {-4, 3, 4}}, {0, 1, 2, 0, 2, 3});
+  runSteps(1);
+  std::mt19937 rng(3);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  struct Ray {
+    glm::vec3 origin, direction;
+    float length;
+  };
+  std::vector<Ray> rays;
+  for (int i = 0; i < 300; ++i)
+    rays.push_back({{uniform(-12, 12), uniform(-1, 6), uniform(-12, 14)},
+                    {uniform(-1, 1), uniform(-1, 0.3f), uniform(-1, 1)},
+                    uniform(0.5f, 12)});
+  const std::uint32_t mask = Layers::maskOf(kGround);
+  auto cast = [&] {
+    std::vector<RaycastHit> hits;
+    for (const Ray& r : rays) {
+      RaycastHit hit;
+      if (!physics->raycast(r.origin, r.direction, r.length, mask, hit)) hit.collider = nullptr;
+      hits.push_back(hit);
+    }
+    return hits;
+  };
+  const std::vector<RaycastHit> few = cast();
+  for (int i = 0; i < 8; ++i) box(ground("Far", {500.0f + 3.0f * static_cast<float>(i), 0, 500}, {0, 0, 0}), {1, 1, 1});
+  runSteps(1);
+  const std::vector<RaycastHit> walked = cast();
+  int hits = 0;
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    ASSERT_EQ(few[i].collider, walked[i].collider) << "ray " << i;
+    if (!few[i].collider) continue;
+    ++hits;
+    EXPECT_EQ(few[i].distance, walked[i].distance) << "ray " << i;
+    EXPECT_EQ(few[i].normal, walked[i].normal) << "ray " << i;
+  }
+  EXPECT_GT(hits, 100);
+  EXPECT_LT(hits, 290);
 }
 
 }  // namespace
