@@ -148,6 +148,7 @@ void WorldImpl::writeBack() {
     const WorldPose seen = worldPoseOf(tr);
     b->seenPosition = seen.position;
     b->seenRotation = seen.rotation;
+    b->seenStamp = tr.worldChangeStamp();  // the next sync need not read back what was just written
   }
 }
 
