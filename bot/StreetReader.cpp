@@ -29,17 +29,21 @@ Ground unitOr(Ground v, Ground fallback) {
   return l > 1e-4f ? v / l : fallback;
 }
 
-// Half width and half length of the car's trigger volume on the ground, and its middle.
-void footprint(const traffic::CarController& car, Ground& half, Ground& centre) {
-  half = {1.1f, 2.35f};
-  centre = flat(car.transform().position());
+// Half width and half length of the car's trigger volume on the ground.
+Ground halfSizeOf(const traffic::CarController& car) {
   const engine::Collider* trigger = car.carTrigger;
-  if (!trigger) return;
+  if (!trigger) return {1.1f, 2.35f};
   engine::ColliderShape shape;
   trigger->describeShape(shape);
   const glm::vec3 scale = trigger->transform().lossyScale();
-  half = {0.5f * shape.size.x * scale.x, 0.5f * shape.size.z * scale.z};
-  centre = flat(trigger->transform().transformPoint(trigger->center()));
+  return {0.5f * shape.size.x * scale.x, 0.5f * shape.size.z * scale.z};
+}
+
+// That, and its middle.
+void footprint(const traffic::CarController& car, Ground& half, Ground& centre) {
+  half = halfSizeOf(car);
+  const engine::Collider* trigger = car.carTrigger;
+  centre = trigger ? flat(trigger->transform().transformPoint(trigger->center())) : flat(car.transform().position());
 }
 
 }  // namespace
@@ -143,8 +147,7 @@ void StreetReader::readTraffic(StreetView& view) {
       Ground biggest(0.0f);
       for (const auto* pool : {&lane.activeCars, &lane.deactiveCars}) {
         for (const traffic::CarController* car : *pool) {
-          Ground half, centre;
-          footprint(*car, half, centre);
+          const Ground half = halfSizeOf(*car);
           widest = std::max(widest, half.x);
           biggest = glm::max(biggest, half);
           fastest = std::max(fastest, car->speed);
