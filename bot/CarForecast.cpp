@@ -55,23 +55,49 @@ void Trajectory::bounds(float until, Ground& lo, Ground& hi) const {
   hi = glm::max(hi, end);
 }
 
-std::optional<CarPose> carAt(const CarView& car, float t) {
-  if (t < car.appearsIn) return std::nullopt;
-  const float ahead = car.crashed ? std::min(t, kCrashedLookAhead) : t - car.appearsIn;
-  const float speed = glm::length(car.velocity);
-  if (std::abs(car.turnRate) < 1e-3f || speed < 1e-3f) return CarPose{car.pos + car.velocity * ahead, car.forward};
-  // Along an arc until the turn reaches its cap, then straight on.
-  const float turning = std::min(ahead, kMaxTurn / std::abs(car.turnRate));
-  const float a0 = std::atan2(car.velocity.y, car.velocity.x);
-  const float a1 = a0 + car.turnRate * turning;
-  const float r = speed / car.turnRate;
-  const Ground heading(std::cos(a1), std::sin(a1));
-  Ground pos = car.pos + r * Ground(std::sin(a1) - std::sin(a0), std::cos(a0) - std::cos(a1));
-  pos += heading * speed * (ahead - turning);
-  const float turned = a1 - a0, c = std::cos(turned), s = std::sin(turned);
-  const Ground forward(car.forward.x * c - car.forward.y * s, car.forward.x * s + car.forward.y * c);
-  return CarPose{pos, forward};
-}
+namespace {
+
+// What carAt() works out from the car alone, once for the many times a forecast asks about.
+class Course {
+ public:
+  explicit Course(const CarView& car)
+      : car_(car), speed_(glm::length(car.velocity)), straight_(std::abs(car.turnRate) < 1e-3f || speed_ < 1e-3f) {
+    if (straight_) return;
+    capAfter_ = kMaxTurn / std::abs(car.turnRate);
+    a0_ = std::atan2(car.velocity.y, car.velocity.x);
+    sin0_ = std::sin(a0_);
+    cos0_ = std::cos(a0_);
+    radius_ = speed_ / car.turnRate;
+  }
+
+  std::optional<CarPose> at(float t) const {
+    const CarView& car = car_;
+    if (t < car.appearsIn) return std::nullopt;
+    const float ahead = car.crashed ? std::min(t, kCrashedLookAhead) : t - car.appearsIn;
+    if (straight_) return CarPose{car.pos + car.velocity * ahead, car.forward};
+    // Along an arc until the turn reaches its cap, then straight on.
+    const float turning = std::min(ahead, capAfter_);
+    const float a1 = a0_ + car.turnRate * turning;
+    const Ground heading(std::cos(a1), std::sin(a1));
+    Ground pos = car.pos + radius_ * Ground(std::sin(a1) - sin0_, cos0_ - std::cos(a1));
+    pos += heading * speed_ * (ahead - turning);
+    const float turned = a1 - a0_, c = std::cos(turned), s = std::sin(turned);
+    const Ground forward(car.forward.x * c - car.forward.y * s, car.forward.x * s + car.forward.y * c);
+    return CarPose{pos, forward};
+  }
+
+ private:
+  const CarView& car_;
+  float speed_;
+  bool straight_;
+  float capAfter_ = 0;  // seconds of turning until the cap
+  float a0_ = 0, sin0_ = 0, cos0_ = 0;
+  float radius_ = 0;
+};
+
+}  // namespace
+
+std::optional<CarPose> carAt(const CarView& car, float t) { return Course(car).at(t); }
 
 namespace {
 
@@ -156,8 +182,9 @@ class PoseTable {
     made_[car] = true;
     Span span;
     std::optional<CarPose>* row = &poses_[car * times_.size()];
+    const Course course(cars_[car]);
     for (std::size_t k = 0; k < times_.size(); ++k) {
-      row[k] = carAt(cars_[car], times_[k]);
+      row[k] = course.at(times_[k]);
       if (row[k]) span.include(row[k]->pos);
     }
     spans_[car] = span;
