@@ -1,5 +1,8 @@
 #include "engine/ui/LayoutWatch.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,6 +11,21 @@
 
 namespace engine::ui {
 namespace {
+
+// Bit for bit, without a branch per field: a still frame compares every rectangle, so this is the
+// whole cost of the check. A NaN that stays counts as unchanged; -0 after 0 as a change, which
+// only costs a layout.
+std::uint64_t bitsOf(glm::vec2 v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t differs(const LayoutWatch::RectValues& was, const RectTransform& r, const Transform& t) {
+  const glm::quat q = t.localRotation();
+  const glm::vec3 s = t.localScale();
+  return (bitsOf(r.anchorMin) ^ bitsOf(was.anchorMin)) | (bitsOf(r.anchorMax) ^ bitsOf(was.anchorMax)) |
+         (bitsOf(r.pivot) ^ bitsOf(was.pivot)) | (bitsOf(r.anchoredPosition) ^ bitsOf(was.anchoredPosition)) |
+         (bitsOf(r.sizeDelta) ^ bitsOf(was.sizeDelta)) | (bitsOf({q.x, q.y}) ^ bitsOf({was.rotation.x, was.rotation.y})) |
+         (bitsOf({q.z, q.w}) ^ bitsOf({was.rotation.z, was.rotation.w})) |
+         (bitsOf({s.x, s.y}) ^ bitsOf({was.scale.x, was.scale.y})) |
+         (std::bit_cast<std::uint32_t>(s.z) ^ std::bit_cast<std::uint32_t>(was.scale.z));
+}
 
 template <class Entries>
 bool anyChanged(const Entries& entries) {
@@ -52,7 +70,7 @@ void LayoutWatch::note(const CanvasScaler& s) { scalers_.push_back({&s, valuesOf
 
 bool LayoutWatch::changed() const {
   for (const RectEntry& e : rects_)
-    if (!(valuesOf(*e.rect, *e.transform) == e.values)) return true;
+    if (differs(e.values, *e.rect, *e.transform)) return true;
   return anyChanged(groups_) || anyChanged(canvases_) || anyChanged(scalers_);
 }
 

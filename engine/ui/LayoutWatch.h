@@ -1,6 +1,6 @@
 #pragma once
 // What one layout pass read from the elements it placed, kept so that the next frame can tell
-// whether a pass would come out the same: a flat list compared value by value, no walk of the tree.
+// whether a pass would come out the same: a flat list compared bit for bit, no walk of the tree.
 // Fields written directly (data, tools, the Transform's scale that popups animate) are seen too.
 // Enabling, disabling and destroying interface components note a layout change instead
 // (UiChanges.h), so the pointers here are only read while no such change is pending.

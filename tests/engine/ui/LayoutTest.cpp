@@ -224,7 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ChangeCase{"screen_size", [](UiWorld& w, auto&, auto&) { w.setScreen(1080, 2340); }},
         ChangeCase{"anchor", [](UiWorld&, auto& panel, auto&) { panel.template getComponent<RectTransform>()->anchorMax = {1, 1}; }},
+        ChangeCase{"anchor_min", [](UiWorld&, auto& panel, auto&) { panel.template getComponent<RectTransform>()->anchorMin.y = 0.25f; }},
+        ChangeCase{"pivot", [](UiWorld&, auto&, auto& child) { child.template getComponent<RectTransform>()->pivot.y += 0.25f; }},
         ChangeCase{"position", [](UiWorld&, auto&, auto& child) { child.template getComponent<RectTransform>()->anchoredPosition.x += 1; }},
+        ChangeCase{"size", [](UiWorld&, auto&, auto& child) { child.template getComponent<RectTransform>()->sizeDelta.y += 1; }},
+        ChangeCase{"transform_rotation", [](UiWorld&, auto& panel, auto&) {
+          panel.transform().setLocalRotation(glm::angleAxis(0.1f, glm::vec3(0, 0, 1)));
+        }},
+        ChangeCase{"transform_scale_z", [](UiWorld&, auto& panel, auto&) { panel.transform().setLocalScale({1, 1, 2}); }},
         ChangeCase{"transform_scale", [](UiWorld&, auto& panel, auto&) { panel.transform().setLocalScale({1.2f, 1.2f, 1}); }},
         ChangeCase{"scaler_match", [](UiWorld& w, auto&, auto&) {
           w.engine.findObject("Canvas")->template getComponent<CanvasScaler>()->matchWidthOrHeight = 1;
