@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Animator.h"
 #include "engine/core/Engine.h"
@@ -167,14 +168,42 @@ void PoseAnimator::advance(float dt) {
   apply();
 }
 
+namespace {
+
+// A channel's local value as it stands, the same way whatever the property.
+glm::vec4 localValue(const Transform& t, PoseProperty property) {
+  switch (property) {
+    case PoseProperty::Position: return glm::vec4(t.localPosition(), 0.0f);
+    case PoseProperty::Rotation: {
+      const glm::quat q = t.localRotation();
+      return {q.x, q.y, q.z, q.w};
+    }
+    case PoseProperty::Scale: break;
+  }
+  return glm::vec4(t.localScale(), 0.0f);
+}
+
+template <class V>
+bool sameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+}  // namespace
+
 void PoseAnimator::apply() {
   for (size_t c = 0; c < channels_.size(); ++c) {
-    const Channel& ch = channels_[c];
+    Channel& ch = channels_[c];
+    // Still channels (what no state moves, held keys) cost a compare instead of a rotation.
+    if (ch.applied && sameBits(ch.appliedPose, pose_[c]) && sameBits(ch.written, localValue(*ch.target, ch.property)))
+      continue;
     switch (ch.property) {
       case PoseProperty::Position: ch.target->setLocalPosition(ch.restPosition + pose_[c]); break;
       case PoseProperty::Rotation: ch.target->setLocalRotation(ch.restRotation * eulerRotation(pose_[c])); break;
       case PoseProperty::Scale: ch.target->setLocalScale(ch.restScale * pose_[c]); break;
     }
+    ch.applied = true;
+    ch.appliedPose = pose_[c];
+    ch.written = localValue(*ch.target, ch.property);
   }
 }
 

@@ -43,6 +43,11 @@ class PoseAnimator : public Component {
     glm::vec3 restPosition{0.0f};
     glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 restScale{1.0f};
+    // The offset applied last and the local value it gave: when neither has changed, applying it
+    // again would write the same value.
+    bool applied = false;
+    glm::vec3 appliedPose{0.0f};
+    glm::vec4 written{0.0f};
   };
   // Per layer and channel: the offset the layer gave last frame, and what it blends from.
   struct Blend {

@@ -104,6 +104,23 @@ TEST_F(PoseAnimatorTest, ALayerBlendsInOverItsTargetsOnlyAndBlendsOutToWhatIsBel
   EXPECT_TRUE(sameRotation(arm->localRotation(), eulerRotation({0, 0, 10}) * eulerRotation({0, 0, 9.2f})));
 }
 
+// A pose that stands still is not written again, yet one moved by other code since is put back.
+TEST_F(PoseAnimatorTest, AStillPoseIsPutBackAfterOtherCodeMovesItsTarget) {
+  animator->setBool("objectAtHand", true);
+  run(0.4f);  // the held arm's key does not move
+  const glm::quat held = arm->localRotation();
+  EXPECT_TRUE(sameRotation(held, eulerRotation({0, 0, 10}) * eulerRotation({-160, 0, 0})));
+  for (Transform* t : {arm, leg, pose}) {
+    const glm::quat was = t->localRotation();
+    const glm::vec3 at = t->localPosition();
+    t->setLocalRotation(eulerRotation({0, 45, 0}));
+    t->setLocalPosition(at + glm::vec3(0, 3, 0));
+    run(0.02f);
+    EXPECT_EQ(t->localRotation(), was) << t->object().name() << ": the rotation its layers give, to the bit";
+    if (t == pose) EXPECT_EQ(t->localPosition(), at) << "the idle's held position";
+  }
+}
+
 TEST_F(PoseAnimatorTest, ADataTypoWarnsAndTheRestStillPlays) {
   LogCapture log;
   SceneObject& other = world.engine.createObject("Other");
