@@ -30,6 +30,8 @@ std::string lower(std::string t) {
   return t;
 }
 
+std::string sceneFile(const std::string& assetsDir, const char* name) { return assetsDir + "/scenes/" + name + ".json"; }
+
 }  // namespace
 
 void registerAllTypes() {
@@ -54,8 +56,10 @@ std::string defaultAssetsDir() { return PILEUP_ASSETS_DIR; }
 void addGameScenes(engine::Engine& engine, const std::string& assetsDir) {
   engine::Resources::global().setRoot(assetsDir + "/resources");
   // A missing or broken scene file fails its load with an error naming the file.
-  for (auto [index, name] : kBuildScenes) engine.addScene(index, name, engine::sceneFromFile(assetsDir + "/scenes/" + name + ".json"));
+  for (auto [index, name] : kBuildScenes) engine.addScene(index, name, engine::sceneFromFile(sceneFile(assetsDir, name)));
 }
+
+std::string gameSceneFile(const std::string& assetsDir) { return sceneFile(assetsDir, kBuildScenes[1].second); }
 
 std::string findSceneFile(const std::string& assetsDir, const std::string& name) {
   std::error_code ec;

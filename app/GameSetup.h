@@ -15,6 +15,8 @@ void registerAllTypes();
 std::string defaultAssetsDir();
 // Points the resource store at <assets>/resources and adds the boot (0) and game (1) scenes.
 void addGameScenes(engine::Engine& engine, const std::string& assetsDir);
+// The game scene's file (build index 1).
+std::string gameSceneFile(const std::string& assetsDir);
 // The file of a scene of its own under <assets>/scenes, by name in any case ("mover" finds
 // Mover.json); empty when there is none.
 std::string findSceneFile(const std::string& assetsDir, const std::string& name);

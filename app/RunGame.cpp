@@ -47,6 +47,7 @@ int runGame(AppOptions options) {
     return 2;
   }
   options.firstScene = *firstScene;
+  options.assetsDir = assets;
   if (options.level) {
     // As the developer panel's level field does, but written to the run's save file before the
     // boot reads it.

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/GameSetup.h"
 #include "app/InputScript.h"
+#include "app/StartupPreload.h"
 #include "app/UiOverlay.h"
 #include "bot/Autoplay.h"
 #include "engine/core/Engine.h"
@@ -119,6 +121,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   long framesRun = 0;
   int drawnScene = -1;
   engine::SceneInfo shownScene;
+  StartupPreload preload(engine, gameSceneFile(options.assetsDir));
 
   for (long frame = 1; exitCode == 0; ++frame) {
     engine.input().beginFrame();
@@ -161,6 +164,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
       drawnScene = shownScene.buildIndex;
       engine.trace().emit("frame_drawn", {{"scene", shownScene.name}});
     }
+    preload.afterFrame();
     if (!screenshotRun && options.frames && frame >= *options.frames) break;
     if (!screenshotRun && options.seconds && engine.time().time >= *options.seconds) break;
 

@@ -27,6 +27,31 @@ void LevelSpawnManager::onFirstFrame() {
   SpawnLevel();
 }
 
+std::int32_t LevelSpawnManager::TemplateNumber(std::int32_t savedLevel, std::int32_t levelCount,
+                                               const std::vector<std::int32_t>& tutorialLevels) {
+  const std::int32_t L = std::max<std::int32_t>(savedLevel, 0);
+  std::vector<std::int32_t> list;
+  for (std::int32_t i = 1; i <= std::max<std::int32_t>(levelCount, 1); ++i) list.push_back(i);
+  const bool loop = L >= static_cast<std::int32_t>(list.size());
+  if (loop)
+    for (std::int32_t t : tutorialLevels)
+      if (auto it = std::find(list.begin(), list.end(), t); it != list.end()) list.erase(it);
+  if (list.empty()) return 0;
+  const auto R = static_cast<std::int32_t>(list.size());
+  std::int32_t index = loop ? (L - static_cast<std::int32_t>(tutorialLevels.size())) % R : L % R;
+  if (index < 0) index += R;
+  return list[static_cast<size_t>(index)];
+}
+
+void LevelSpawnManager::PreloadLevel(const engine::Template& scene) {
+  const LevelSpawnManager* manager = nullptr;
+  for (const engine::SceneObject* root : scene.roots())
+    if ((manager = root->getComponentInChildren<LevelSpawnManager>(true))) break;
+  if (!manager || !manager->spawn || (manager->openThis && manager->openThisLevel)) return;
+  const std::int32_t number = TemplateNumber(StandardAssets::SA::GetLevel(), manager->levelCount, manager->tutorialLevels);
+  if (number > 0) engine::Resources::global().loadTemplate("Levels/Level " + std::to_string(number));
+}
+
 void LevelSpawnManager::SetValues() {
   savedLevel_ = StandardAssets::SA::GetLevel();
   if (savedLevel_ < 0) {

@@ -26,6 +26,15 @@ class LevelSpawnManager : public engine::Component {
   std::int32_t levelName = 0;    // template number spawned
   std::int32_t loops = 0;        // completed passes over the loop
 
+  // The template number a saved level plays (as the first frame works it out, a negative saved
+  // level playing the first); 0 when every level is a tutorial level and none is left to loop.
+  static std::int32_t TemplateNumber(std::int32_t savedLevel, std::int32_t levelCount,
+                                     const std::vector<std::int32_t>& tutorialLevels);
+  // Reads into the resource store, ahead of the game scene's first frame, the level template the
+  // saved level will spawn with the first manager in `scene` (the game scene as read). A template
+  // that cannot be read is logged by the store, once, as the spawn would.
+  static void PreloadLevel(const engine::Template& scene);
+
   static void describe(engine::Fields<LevelSpawnManager>& f) {
     f("levelCount", &LevelSpawnManager::levelCount)("tutorialLevels", &LevelSpawnManager::tutorialLevels)(
         "openThis", &LevelSpawnManager::openThis)("openThisLevel", &LevelSpawnManager::openThisLevel)(

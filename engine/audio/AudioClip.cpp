@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -70,7 +71,7 @@ bool AudioClip::ensureSamples() {
   made_ = true;  // one attempt, one error
   playName();
   if (file.empty()) {
-    setSamples(kSynthSampleRate, 1, synthesize(synth, loopCrossfadeSeconds));
+    setSamples(kSynthSampleRate, 1, ahead_.valid() ? takeAhead() : synthesize(synth, loopCrossfadeSeconds));
     return !samples_.empty();
   }
   if (!isSafeRelativePath(file)) {
@@ -81,6 +82,26 @@ bool AudioClip::ensureSamples() {
   if (!loaded) return false;
   setSamples(loaded->sampleRate_, loaded->channels_, std::move(loaded->samples_));
   return !samples_.empty();
+}
+
+void AudioClip::makeSamplesAhead() {
+  if (made_ || ahead_.valid() || !file.empty()) return;
+  ahead_ = std::async(std::launch::async, [layers = synth, crossfade = loopCrossfadeSeconds] {
+    return synthesize(layers, crossfade);
+  });
+}
+
+bool AudioClip::samplesReady() const {
+  return made_ || (ahead_.valid() && ahead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+}
+
+std::vector<std::int16_t> AudioClip::takeAhead() {
+  try {
+    return ahead_.get();
+  } catch (const std::exception& e) {
+    log::error("audio: clip " + name + ": its samples could not be made: " + e.what());
+    return {};
+  }
 }
 
 float AudioClip::playLengthSeconds() {

@@ -3,6 +3,7 @@
 // kept as a data asset ({"type": "AudioClip", "file": "Sounds/crash.wav"} or a "synth" list of
 // generated layers) whose samples are made on first use.
 #include <cstdint>
+#include <future>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ class AudioClip : public Asset {
   // Makes the samples of a data asset (reads the file or synthesizes) if that has not happened yet.
   // False, logged once, when they cannot be made; the clip is then silent.
   bool ensureSamples();
+  // Starts making a synthesized data asset's samples on a worker thread (the same samples
+  // ensureSamples would make); its first use takes them, waiting if they are not done. Nothing for
+  // a clip that reads a file or whose samples are made or under way.
+  void makeSamplesAhead();
+  // The samples are made, or made ahead and done: taking them costs nothing.
+  bool samplesReady() const;
   // The clip's length in seconds. A synthesized clip knows it before its samples are made (a device
   // that plays nothing aloud never needs them); any other clip makes its samples to tell.
   float playLengthSeconds();
@@ -53,11 +60,13 @@ class AudioClip : public Asset {
 
  private:
   void setSamples(int sampleRate, int channels, std::vector<std::int16_t> samples);
+  std::vector<std::int16_t> takeAhead();
 
   std::uint64_t id_;
   int sampleRate_ = 44100;
   int channels_ = 1;
   std::vector<std::int16_t> samples_;
+  std::future<std::vector<std::int16_t>> ahead_;
   bool made_ = false;
   float synthLengthSeconds_ = -1;  // known before the samples; -1 = not yet counted
 };

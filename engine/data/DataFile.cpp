@@ -358,15 +358,13 @@ DataResult readAsset(const Json& doc, const std::string& fileName, std::unique_p
 
 std::function<bool(Engine&)> sceneFromFile(std::string path) {
   return [path](Engine& engine) {
-    Json doc;
-    DataResult r = parseJsonFile(path, doc);
-    Template scene(path);
-    if (r) r = readTemplate(doc, path, scene);
-    if (!r) {
-      log::error(r.error);
+    std::string error;
+    TemplateRef scene = Resources::global().loadSceneFile(path, error);
+    if (!scene) {
+      log::error(error);
       return false;
     }
-    engine.instantiateAll(scene);
+    engine.instantiateAll(*scene);
     return true;
   };
 }

@@ -46,7 +46,8 @@ DataResult readAsset(const Json& doc, const std::string& fileName, std::unique_p
 DataResult parseJsonFile(const std::string& path, Json& out);
 DataResult parseJsonText(const std::string& text, const std::string& name, Json& out);
 
-// A scene builder for Engine::addScene that instantiates every root of a scene file.
+// A scene builder for Engine::addScene that instantiates every root of a scene file. The file is
+// read once, into the resource store (Resources::loadSceneFile), and copied at each load.
 std::function<bool(Engine&)> sceneFromFile(std::string path);
 
 }  // namespace engine

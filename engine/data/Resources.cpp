@@ -38,6 +38,7 @@ void Resources::setRoot(std::string folder) {
 
 void Resources::clear() {
   templates_.clear();
+  sceneFiles_.clear();
   assets_.clear();
   failed_.clear();
 }
@@ -106,6 +107,20 @@ TemplateRef Resources::loadTemplate(std::string_view path) {
   if (!r) return failWith(r.error);
   templates_.emplace(std::string(path), t);
   return t;
+}
+
+TemplateRef Resources::loadSceneFile(const std::string& file, std::string& error) {
+  if (auto it = sceneFiles_.find(file); it != sceneFiles_.end()) return it->second;
+  Json doc;
+  DataResult r = parseJsonFile(file, doc);
+  auto scene = std::make_shared<Template>(file);
+  if (r) r = readTemplate(doc, file, *scene);
+  if (!r) {
+    error = r.error;
+    return nullptr;
+  }
+  sceneFiles_.emplace(file, scene);
+  return scene;
 }
 
 Asset* Resources::loadAsset(std::string_view path) {

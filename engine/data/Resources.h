@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Template.h"
@@ -37,6 +38,18 @@ class Resources {
     return dynamic_cast<T*>(loadAsset(path));
   }
   bool exists(std::string_view path) const;
+  // A scene file, by its file path, read as a template and kept with the templates, so that reading
+  // it ahead of its load leaves the load only the copying. Null, with the reason in `error`, when
+  // it cannot be read; a failure is neither logged nor kept (the load reports it).
+  TemplateRef loadSceneFile(const std::string& file, std::string& error);
+  // Every data asset of a type that the store holds now.
+  template <class T>
+  std::vector<T*> loadedAssets() const {
+    std::vector<T*> found;
+    for (const auto& [path, asset] : assets_)
+      if (auto* a = dynamic_cast<T*>(asset.get())) found.push_back(a);
+    return found;
+  }
 
   // A fresh instance of a registered data-asset type, with its constructor defaults; owned by the caller.
   static std::unique_ptr<Asset> createInstance(std::string_view typeName);
@@ -49,6 +62,7 @@ class Resources {
   std::string fileOf(std::string_view path) const;
   std::string root_ = "assets/resources";
   std::map<std::string, TemplateRef, std::less<>> templates_;
+  std::map<std::string, TemplateRef, std::less<>> sceneFiles_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
   std::set<std::string, std::less<>> failed_;   // reported once
   std::set<std::string, std::less<>> loading_;  // cycle guard

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Template.h"
 #include "level/LevelController.h"
 #include "StandardAssets/SA.h"
@@ -61,6 +64,39 @@ TEST(LevelSpawn, TheShippedGameSceneLoopsWithoutTheFirstLevel) {
   EXPECT_EQ(2, spawnFor(10, {1}).levelName);
   EXPECT_EQ(10, spawnFor(18, {1}).levelName);
   EXPECT_EQ(2, spawnFor(19, {1}).levelName);
+}
+
+TEST(LevelSpawn, ThePreloadWorksOutTheTemplateTheSpawnPlays) {
+  struct Row {
+    std::int32_t level;
+    std::vector<std::int32_t> tutorials;
+    int levelCount;
+  };
+  const Row rows[] = {{-3, {1}, 10}, {0, {1}, 10}, {9, {1}, 10},  {10, {1}, 10}, {27, {1}, 10},
+                      {10, {1, 2, 0}, 10}, {11, {1, 2, 0}, 10}, {4, {}, 3}, {5, {1}, 1}, {2, {}, 0}};
+  for (const Row& r : rows) {
+    Spawned s = spawnFor(r.level, r.tutorials, r.levelCount);
+    EXPECT_EQ(s.levelName, LevelSpawnManager::TemplateNumber(r.level, r.levelCount, r.tutorials))
+        << "level " << r.level << ", " << r.levelCount << " templates";
+  }
+}
+
+TEST(LevelSpawn, PreloadReadsTheSavedLevelsTemplateIntoTheStore) {
+  testing_support::TempFolder root;
+  std::filesystem::create_directories(root / "Levels");
+  std::ofstream(root / "Levels" / "Level 3.json") << R"({"objects": [{"name": "Third"}]})";
+  testing_support::ShellWorld world(root.path().string());
+  SA::SaveData = std::make_unique<StandardAssets::SaveData>();
+  SA::SaveData->level = 2;
+  engine::Template scene;
+  scene.createObject("Level Spawner").addComponent<LevelSpawnManager>().levelCount = 10;
+  LevelSpawnManager::PreloadLevel(scene);
+  std::filesystem::remove(root / "Levels" / "Level 3.json");
+  LevelSpawnManager& spawner = world.engine.createObject("Level Spawner").addComponent<LevelSpawnManager>();
+  spawner.levelCount = 10;
+  world.runFrames(2);
+  ASSERT_NE(LevelSpawnManager::currentLevel, nullptr);
+  EXPECT_EQ(LevelSpawnManager::currentLevel->name(), "Third");
 }
 
 TEST(LevelSpawn, TracesTheSpawnAndPublishesTheLevelGoal) {

@@ -64,6 +64,33 @@ TEST_F(ClipResources, AClipAssetWithoutAFileIsSynthesized) {
   EXPECT_EQ(clip->name, "synth");
 }
 
+TEST_F(ClipResources, SamplesMadeAheadAreTheSamplesMadeInPlace) {
+  const char* crash = R"({"type": "AudioClip", "loopCrossfadeSeconds": 0.05, "synth": [
+      {"waveform": "noise", "seconds": 0.3, "lowPassHz": 2000, "seed": 7},
+      {"waveform": "sine", "startHz": 120, "endHz": 40, "seconds": 0.4, "tremoloHz": 3, "tremoloDepth": 0.5}]})";
+  writeAsset("Ahead", crash);
+  writeAsset("InPlace", crash);
+  writeAsset("Beep", R"({"type": "AudioClip", "file": "Sounds/beep.wav"})");
+  auto& store = engine::Resources::global();
+  auto* ahead = store.load<AudioClip>("Ahead");
+  auto* inPlace = store.load<AudioClip>("InPlace");
+  auto* beep = store.load<AudioClip>("Beep");
+  ASSERT_TRUE(ahead && inPlace && beep);
+  EXPECT_FALSE(ahead->samplesReady());
+  ahead->makeSamplesAhead();
+  ahead->makeSamplesAhead();  // once under way, a second call starts nothing
+  EXPECT_TRUE(ahead->samples().empty());  // taken at the first use, on this thread
+  ASSERT_TRUE(ahead->ensureSamples());
+  EXPECT_TRUE(ahead->samplesReady());
+  ASSERT_TRUE(inPlace->ensureSamples());
+  EXPECT_EQ(ahead->samples(), inPlace->samples());
+
+  beep->makeSamplesAhead();  // a file is read at its first use, as before
+  EXPECT_FALSE(beep->samplesReady());
+  ASSERT_TRUE(beep->ensureSamples());
+  EXPECT_EQ(beep->frameCount(), 4u);
+}
+
 TEST_F(ClipResources, BadFilesLogOnceAndLeaveASilentClip) {
   struct Case {
     const char* file;

@@ -146,6 +146,37 @@ TEST(DataFile, BrokenSceneFileLoadsNothingAndSaysWhy) {
   }
 }
 
+TEST(DataFile, ASceneFileIsReadOnceAndCopiedAtEachLoad) {
+  auto dir = std::filesystem::temp_directory_path() / "pileup_scene_once_test";
+  std::filesystem::create_directories(dir);
+  auto file = (dir / "Once.json").string();
+  auto& store = engine::Resources::global();
+  store.clear();
+  engine::LogCapture logs;
+  std::string error;
+  // A failure is the load's to report, and is not kept: the file may be fixed before the load.
+  EXPECT_EQ(store.loadSceneFile(file, error), nullptr);
+  EXPECT_NE(error.find("Once.json"), std::string::npos) << error;
+  EXPECT_FALSE(logs.contains(engine::LogLevel::Error, "Once.json"));
+  std::ofstream(file) << R"({"objects": [{"name": "Kept"}]})";
+  engine::TemplateRef read = store.loadSceneFile(file, error);
+  ASSERT_NE(read, nullptr);
+
+  testing_support::TestWorld w;
+  w.engine.addScene(0, "S", engine::sceneFromFile(file));
+  std::filesystem::remove(file);  // read ahead: the loads need the file no more
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_TRUE(w.engine.loadSceneNow(0)) << load;
+    EXPECT_NE(w.engine.findObject("Kept"), nullptr) << load;
+  }
+  EXPECT_EQ(store.loadSceneFile(file, error), read);
+  // A cleared store reads the file again.
+  store.clear();
+  EXPECT_FALSE(w.engine.loadSceneNow(0));
+  EXPECT_TRUE(logs.contains(engine::LogLevel::Error, "Once.json"));
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Resources, LoadsTemplatesAndAssetsOnceAndRefusesPathsOutsideItsRoot) {
   auto dir = std::filesystem::temp_directory_path() / "pileup_resources_test";
   std::filesystem::create_directories(dir / "Levels");

@@ -1,0 +1,60 @@
+#include "app/StartupPreload.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Resources.h"
+#include "level/LevelSpawnManager.h"
+
+namespace app {
+
+StartupPreload::StartupPreload(engine::Engine& engine, std::string gameSceneFile)
+    : engine_(engine), gameSceneFile_(std::move(gameSceneFile)) {}
+
+void StartupPreload::afterFrame() {
+  if (done_) return;
+  // Only the boot scene waits long enough; after it the game scene's own load does the work.
+  if (engine_.activeScene().buildIndex != 0) {
+    done_ = next_ > 0;
+    return;
+  }
+  step();
+}
+
+void StartupPreload::step() {
+  auto& store = engine::Resources::global();
+  switch (next_++) {
+    case 0: {
+      // A scene that cannot be read is reported by its load, as before.
+      std::string error;
+      gameScene_ = store.loadSceneFile(gameSceneFile_, error);
+      return;
+    }
+    case 1:
+      if (gameScene_) level::LevelSpawnManager::PreloadLevel(*gameScene_);
+      return;
+    case 2: {
+      // A device that only keeps time never needs samples.
+      auto* device = engine_.service<engine::AudioDevice>();
+      if (!device || !device->soundsAloud()) break;
+      clips_ = store.loadedAssets<engine::AudioClip>();
+      for (engine::AudioClip* clip : clips_) clip->makeSamplesAhead();
+      return;
+    }
+    default: {
+      auto* device = engine_.service<engine::AudioDevice>();
+      if (!device) break;
+      auto ready = std::stable_partition(clips_.begin(), clips_.end(), [](engine::AudioClip* c) { return !c->samplesReady(); });
+      for (auto it = ready; it != clips_.end(); ++it) device->prepare(**it);
+      clips_.erase(ready, clips_.end());
+      if (clips_.empty()) break;
+      --next_;  // again after the next frame
+      return;
+    }
+  }
+  done_ = true;
+}
+
+}  // namespace app
