@@ -109,16 +109,29 @@ FontAtlas::FontAtlas(const std::vector<unsigned char>& data, int pixelSize)
   ranges[1].num_chars = kLatinCount;
   ranges[1].chardata_for_range = packed.data() + kAsciiCount;
 
-  for (int side = 128; side <= 4096; side *= 2) {
+  stbtt_fontinfo info;
+  const bool readable = stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
+  std::vector<stbrp_rect> rects(packed.size());
+  // Packs on a side, drawing the glyphs when asked; false when they do not all fit. The boxes are
+  // packed first and the glyphs drawn once, on the smallest side that holds them all.
+  auto pack = [&](int side, unsigned char* pixels) {
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, pixels, side, side, 0, 1, nullptr)) return false;
+    stbtt_PackSetOversampling(&pc, kOversampleX, kOversampleY);
+    std::fill(packed.begin(), packed.end(), stbtt_packedchar{});
+    const int n = stbtt_PackFontRangesGatherRects(&pc, &info, ranges, 2, rects.data());
+    stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+    bool fits = std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    if (fits && pixels) fits = stbtt_PackFontRangesRenderIntoRects(&pc, &info, ranges, 2, rects.data()) != 0;
+    stbtt_PackEnd(&pc);
+    return fits;
+  };
+  for (int side = 128; readable && side <= 4096; side *= 2) {
+    if (side < 4096 && !pack(side, nullptr)) continue;
     image_.width = image_.height = side;
     image_.channels = 1;
     image_.pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, image_.pixels.data(), side, side, 0, 1, nullptr)) continue;
-    stbtt_PackSetOversampling(&pc, kOversampleX, kOversampleY);
-    int ok = stbtt_PackFontRanges(&pc, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0), ranges, 2);
-    stbtt_PackEnd(&pc);
-    if (ok) break;
+    if (pack(side, image_.pixels.data())) break;
   }
   glyphs_.resize(packed.size());
   for (size_t i = 0; i < packed.size(); ++i) {
