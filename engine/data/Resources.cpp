@@ -22,8 +22,10 @@ bool fileExists(const std::string& file, std::error_code& ec) {
 }  // namespace
 
 Resources& Resources::global() {
-  static Resources store;
-  return store;
+  // Lives to the end of the process and is never torn down: what it holds would otherwise go during
+  // static destruction, after registries its components leave as they go.
+  static Resources* store = new Resources;
+  return *store;
 }
 
 void Resources::setRoot(std::string folder) {
