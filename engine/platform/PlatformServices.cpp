@@ -48,7 +48,10 @@ void PlatformServices::setAlertParent(SDL_Window* window) {
   if (auto* modal = dynamic_cast<SdlAlertDialog*>(alerts_.get())) modal->setParent(window);
 }
 
-void PlatformServices::afterFrame() { alerts_->present(); }
+void PlatformServices::afterFrame() {
+  alerts_->present();
+  if (++frames_ == 2 && sdlHaptics_) sdlHaptics_->start();  // the first frame is on screen
+}
 
 std::unique_ptr<PlatformServices> installDesktopServices(Engine& engine, const ServiceOptions& options) {
   std::unique_ptr<PlatformServices> s(new PlatformServices(engine));
@@ -57,7 +60,9 @@ std::unique_ptr<PlatformServices> installDesktopServices(Engine& engine, const S
   if (folder.empty()) log::warning("data folder: none available; saves last until the game closes");
   else log::info("data folder: " + folder);
   s->dataFolder_ = std::make_unique<DataFolder>(folder);
-  s->haptics_ = std::make_unique<SdlHaptics>();
+  auto haptics = std::make_unique<SdlHaptics>();
+  s->sdlHaptics_ = haptics.get();
+  s->haptics_ = std::move(haptics);
   if (options.modalAlerts) {
     s->alerts_ = std::make_unique<SdlAlertDialog>();
   } else {

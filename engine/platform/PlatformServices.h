@@ -20,6 +20,7 @@ struct FramePacing;
 namespace platform {
 
 class HeadlessAlertDialog;
+class SdlHaptics;
 
 struct ServiceOptions {
   std::string dataDir;  // empty: the user's data folder (desktop) or files in memory (headless)
@@ -48,6 +49,7 @@ class PlatformServices {
   void setAlertParent(SDL_Window* window);
 
   // Once a frame, after the engine's frame: shows an alert the frame asked for and runs its actions.
+  // After the first frame it also starts what need not hold that frame up (the controllers' scan).
   void afterFrame();
 
  private:
@@ -64,6 +66,8 @@ class PlatformServices {
   std::unique_ptr<FramePacing> framePacing_;
   std::unique_ptr<AudioDevice> audio_;
   HeadlessAlertDialog* headlessAlerts_ = nullptr;
+  SdlHaptics* sdlHaptics_ = nullptr;  // started after the first frame
+  long frames_ = 0;
 };
 
 // SDL and OpenAL: the user's data folder (SDL's preference path unless dataDir is given), rumble,

@@ -8,7 +8,11 @@
 
 namespace engine::platform {
 
-SdlHaptics::SdlHaptics() {
+SdlHaptics::SdlHaptics() = default;
+
+void SdlHaptics::start() {
+  if (started_) return;
+  started_ = true;
   subsystems_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) == 0;
   if (!subsystems_) log::info(std::string("haptics: no controller support: ") + SDL_GetError());
   findDevice();
@@ -44,6 +48,7 @@ void SdlHaptics::findDevice() {
 }
 
 void SdlHaptics::rumble(const RumblePattern& pattern) {
+  start();
   // Look again for a device now and then, not on every play.
   if (!hasDevice() && SDL_GetTicks64() - lastSearch_ > 2000) findDevice();
   const float strength = std::clamp(pattern.strength, 0.0f, 1.0f);

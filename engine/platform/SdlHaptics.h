@@ -1,6 +1,7 @@
 #pragma once
 // Haptics through SDL: the first game controller that rumbles, else the first haptic device.
-// Devices plugged in later are found on a later play.
+// Devices plugged in later are found on a later play. SDL's controller support starts on start(),
+// or at the first play before it: its device scan need not hold up the first frame.
 #include <cstdint>
 
 #include "engine/platform/Haptics.h"
@@ -18,6 +19,8 @@ class SdlHaptics final : public Haptics {
   SdlHaptics& operator=(const SdlHaptics&) = delete;
 
   bool hasDevice() const override { return controller_ || haptic_; }
+  // Starts SDL's controller and haptic support and looks for a device, once.
+  void start();
 
  protected:
   void rumble(const RumblePattern& pattern) override;
@@ -26,6 +29,7 @@ class SdlHaptics final : public Haptics {
   void findDevice();
   void close();
 
+  bool started_ = false;
   bool subsystems_ = false;
   _SDL_GameController* controller_ = nullptr;
   _SDL_Haptic* haptic_ = nullptr;
