@@ -146,6 +146,11 @@ bool WorldImpl::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance
 bool WorldImpl::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                            std::uint32_t layerMask, RaycastHit& out, bool hitTriggers) const {
   if (!castSetup(direction, maxDistance)) return false;
+  // A sweep for layers no collider in the world is on finds nothing (the tutorial arrow's look
+  // for cars, at the menu): no walk of the broadphase's trees.
+  if (std::none_of(colliders_.begin(), colliders_.end(),
+                   [&](const ColliderState* s) { return s->placed && accepts(s, layerMask, hitTriggers); }))
+    return false;
   btSphereShape sphere(std::max(std::abs(radius), 1e-3f));
   const btTransform from(btQuaternion::getIdentity(), toBt(origin));
   const btTransform to(btQuaternion::getIdentity(), toBt(origin + direction * maxDistance));

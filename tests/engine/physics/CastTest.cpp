@@ -95,6 +95,12 @@ TEST_F(CastTest, LayerIsReadFromTheObjectAtCastTime) {
   RaycastHit hit;
   ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::maskOf(kGround), hit));
   EXPECT_EQ(&hit.collider->object(), near);
+  // A layer nothing was on when the last cast looked.
+  constexpr int kEmpty = 12;
+  EXPECT_FALSE(physics->sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 50, Layers::maskOf(kEmpty), hit));
+  far->setLayer(kEmpty);
+  ASSERT_TRUE(physics->sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 50, Layers::maskOf(kEmpty), hit));
+  EXPECT_EQ(&hit.collider->object(), far);
 }
 
 TEST_F(CastTest, MovedCollidersAreSeenAfterTheNextStep) {
