@@ -145,7 +145,9 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     frameStart = now;
     // The scene this frame draws: a load it requests applies after the draw.
     if (options.traceClock) shownScene = engine.activeScene();
+    const int sceneBefore = engine.activeScene().buildIndex;
     engine.frame(screenshotRun ? fixedStep : realStep);
+    const bool switchedScene = engine.activeScene().buildIndex != sceneBefore;
     services->afterFrame();
     ++framesRun;
 
@@ -170,7 +172,9 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
 
     const auto& pacing = services->framePacing();
     bool synced = swapControl.apply(*window, pacing.vSyncCount);
-    if (!screenshotRun && !synced) pacer.wait(pacing.targetFrameRate);
+    // A frame that switched scenes starts the next at once: the new scene's first frame is the slow
+    // one, and sleeping out the short frame of the switch would only hold it back.
+    if (!screenshotRun && !synced && !switchedScene) pacer.wait(pacing.targetFrameRate);
   }
   engine.setRenderer(nullptr);
   if (uiOverlay) renderer->removeOverlay(uiOverlay.get());
