@@ -162,10 +162,26 @@ class PoseTable {
     spans_.resize(cars_.size());
     made_.assign(cars_.size(), false);
     now_.clear();
-    for (const CarView& car : cars_) now_.push_back(carAt(car, std::max(car.appearsIn, 0.0f)));
+    speeds_.clear();
+    for (const CarView& car : cars_) {
+      now_.push_back(carAt(car, std::max(car.appearsIn, 0.0f)));
+      speeds_.push_back(glm::length(car.velocity));
+    }
+    distancesMade_ = false;
   }
   const std::vector<float>& times() const { return times_; }
   const std::optional<CarPose>& now(std::size_t car) const { return now_[car]; }
+  float speed(std::size_t car) const { return speeds_[car]; }
+  // How far the car is now from `from` (every walk the bot scores in a frame starts where it stands).
+  float distance(std::size_t car, Ground from) {
+    if (!distancesMade_ || from != distanceFrom_) {
+      distancesMade_ = true;
+      distanceFrom_ = from;
+      distances_.clear();
+      for (const auto& now : now_) distances_.push_back(now ? glm::length(now->pos - from) : 0.0f);
+    }
+    return distances_[car];
+  }
   // The car's pose at each look time.
   const std::optional<CarPose>* poses(std::size_t car) {
     make(car);
@@ -194,6 +210,9 @@ class PoseTable {
   float horizon_ = -1;
   std::vector<float> times_;
   std::vector<std::optional<CarPose>> now_, poses_;
+  std::vector<float> speeds_, distances_;
+  bool distancesMade_ = false;
+  Ground distanceFrom_{0.0f};
   std::vector<Span> spans_;
   std::vector<bool> made_;
 };
@@ -225,10 +244,8 @@ std::optional<Contact> contact(const std::vector<CarView>& cars, const Trajector
   std::optional<Contact> met;
   for (std::size_t c = 0; c < cars.size(); ++c) {
     const CarView& car = cars[c];
-    const float carReach = glm::length(car.velocity) * horizon + car.halfSize.y + radius + berth.crashedMargin +
-                           berth.restartRoom;
-    const auto& now = table.now(c);
-    if (!now || glm::length(now->pos - start) > walkReach + carReach + kSlack) continue;
+    const float carReach = table.speed(c) * horizon + car.halfSize.y + radius + berth.crashedMargin + berth.restartRoom;
+    if (!table.now(c) || table.distance(c, start) > walkReach + carReach + kSlack) continue;
     // Looks where the walk is out of the car's reach cannot touch it.
     const float reach = touchReach(car, radius, berth);
     if (!table.span(c).meets(walkSpan, reach)) continue;
