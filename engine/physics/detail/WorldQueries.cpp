@@ -86,8 +86,10 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 };
 
 // A ray whose layers only this many lone colliders are on (the ground, say) tests them one by one:
-// walking the broadphase's trees costs more than that.
+// walking the broadphase's trees costs more than that. Finding them means a look at every collider,
+// which in a crowded world (a hundred cars) costs more than the walk.
 constexpr std::size_t kFewColliders = 8;
+constexpr std::size_t kLookedThroughAtMost = 128;
 
 bool castSetup(glm::vec3& direction, float& maxDistance) {
   const float length = glm::length(direction);
@@ -107,6 +109,7 @@ glm::vec3 unitNormal(const btVector3& n) {
 
 bool WorldImpl::rayTestFew(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers,
                            btCollisionWorld::RayResultCallback& cb) const {
+  if (colliders_.size() > kLookedThroughAtMost) return false;
   std::array<btCollisionObject*, kFewColliders> few;
   std::size_t n = 0;
   for (const ColliderState* s : colliders_) {
