@@ -117,7 +117,9 @@ TEST_F(PoseAnimatorTest, AStillPoseIsPutBackAfterOtherCodeMovesItsTarget) {
     t->setLocalPosition(at + glm::vec3(0, 3, 0));
     run(0.02f);
     EXPECT_EQ(t->localRotation(), was) << t->object().name() << ": the rotation its layers give, to the bit";
-    if (t == pose) EXPECT_EQ(t->localPosition(), at) << "the idle's held position";
+    if (t == pose) {
+      EXPECT_EQ(t->localPosition(), at) << "the idle's held position";
+    }
   }
 }
 
