@@ -2,9 +2,15 @@
 
 #include <string>
 #include <typeinfo>
+#include <vector>
+
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEffects.h"
 #include "engine/ui/UiSystem.h"
@@ -85,6 +91,23 @@ void TextScript::Init() {
               style->shadowEffectColor, scale);
   applyEffect(effectOn<engine::ui::Outline>(object()), style->outline, style->outlineEffectDistance,
               style->outlineEffectColor, scale);
+}
+
+void TextScript::PrepareFonts(const engine::Template& scene, glm::vec2 screenPixels) {
+  if (!SA::TextSettingsData) return;
+  std::vector<TextScript*> scripts;
+  for (const engine::SceneObject* root : scene.roots()) root->getComponentsInChildren(scripts, true);
+  for (const TextScript* script : scripts) {
+    const auto* text = script->object().getComponent<engine::ui::Text>();
+    const auto* scaler = script->object().getComponentInParent<engine::ui::CanvasScaler>();
+    const TextSettingsData::TextSettings* style = SA::TextSettingsData->style(script->textType);
+    if (!text || text->bestFit() || !scaler || !style || !style->fontSettings || style->fontSettings->font.empty()) continue;
+    // As Init sizes it, and as the text's draw asks its font for it.
+    const int size = static_cast<int>(style->fontSettings->fontScaleSize * static_cast<float>(script->realFontSize));
+    const float pixels = static_cast<float>(size) * scaler->scaleFor(screenPixels);
+    if (auto* face = engine::ui::FontLibrary::global().get(style->fontSettings->font))
+      face->prepareAtlas(static_cast<int>(std::lround(pixels)));
+  }
 }
 
 }  // namespace StandardAssets

@@ -4,6 +4,8 @@
 // It restyles on wake and on every enabling, so a panel that opens shows the current style.
 #include <cstdint>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "StandardAssets/TextType.h"
@@ -20,6 +22,11 @@ class TextScript : public engine::Component {
   TextType textType = TextType::none;
 
   void Init();
+  // Starts packing, on worker threads, the glyph atlases that the styled texts of `scene` (a template
+  // not yet live) will first be drawn with on a screen of these pixels: the style's font at the
+  // styled size, on the scale of the text's canvas. Best-fit texts choose their size as they are
+  // laid out and are left to that; a text whose style cannot be used is left to Init to report.
+  static void PrepareFonts(const engine::Template& scene, glm::vec2 screenPixels);
 
   static void describe(engine::Fields<TextScript>& f) {
     f("realFontSize", &TextScript::realFontSize)("textType", &TextScript::textType);

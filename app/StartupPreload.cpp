@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "level/LevelSpawnManager.h"
+#include "StandardAssets/TextScript.h"
 
 namespace app {
 
@@ -36,6 +37,12 @@ void StartupPreload::step() {
       if (gameScene_) level::LevelSpawnManager::PreloadLevel(*gameScene_);
       return;
     case 2: {
+      const engine::Screen& screen = engine_.screen();
+      if (gameScene_)
+        StandardAssets::TextScript::PrepareFonts(*gameScene_, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
+      return;
+    }
+    case 3: {
       // A device that only keeps time never needs samples.
       auto* device = engine_.service<engine::AudioDevice>();
       if (!device || !device->soundsAloud()) break;

@@ -1,9 +1,10 @@
 #pragma once
 // The game scene's slow first-frame work, done while the boot scene holds and fades, whose frames
 // draw little and leave most of their time free: the game scene file and the templates it places,
-// the level the save will spawn, and the sound clips' samples, made on worker threads and handed to
-// the sound device here. One step after each frame, on the main thread. The game scene's load then
-// finds it all in place; nothing else changes (the same objects, the same trace).
+// the level the save will spawn, the glyph atlases of its texts, and the sound clips' samples (both
+// made on worker threads; the clips are handed to the sound device here). One step after each
+// frame, on the main thread. The game scene's load then finds it all in place; nothing else
+// changes (the same objects, the same trace).
 #include <string>
 #include <vector>
 

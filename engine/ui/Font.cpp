@@ -79,8 +79,28 @@ float FontFace::kerning(char32_t a, char32_t b, float size) const {
 const FontAtlas& FontFace::atlas(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 4, kMaxAtlasPixels);
   auto& slot = atlases_[pixelSize];
-  if (!slot) slot = std::make_unique<FontAtlas>(data_, pixelSize);
+  if (slot) return *slot;
+  if (auto ahead = preparing_.find(pixelSize); ahead != preparing_.end()) {
+    slot = ahead->second.get();
+    preparing_.erase(ahead);
+  } else {
+    slot = std::make_unique<FontAtlas>(data_, pixelSize);
+  }
   return *slot;
+}
+
+bool FontFace::hasAtlas(int pixelSize) const {
+  pixelSize = std::clamp(pixelSize, 4, kMaxAtlasPixels);
+  return atlases_.count(pixelSize) || preparing_.count(pixelSize);
+}
+
+void FontFace::prepareAtlas(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 4, kMaxAtlasPixels);
+  if (hasAtlas(pixelSize)) return;
+  // The worker only reads the font data, which nothing changes while the face lives.
+  preparing_.emplace(pixelSize, std::async(std::launch::async, [this, pixelSize] {
+                       return std::make_unique<FontAtlas>(data_, pixelSize);
+                     }));
 }
 
 DistanceAtlas& FontFace::distanceAtlas(float pixelSize) {

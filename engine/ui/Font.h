@@ -4,6 +4,7 @@
 // outlines.
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,11 @@ class FontFace {
   // Glyphs 32–126 and 160–255 packed at this pixel size (clamped to 4..kMaxAtlasPixels), made on
   // first use. Larger texts scale the largest atlas up.
   const FontAtlas& atlas(int pixelSize);
+  // Starts packing the atlas of this pixel size on a worker thread, unless it is made or under way;
+  // atlas() then takes it, waiting if it is not done: the same atlas, made ahead of a scene's draw.
+  void prepareAtlas(int pixelSize);
+  // The atlas of this pixel size is made or under way.
+  bool hasAtlas(int pixelSize) const;
   // Distances to the glyphs' edges for a text drawn at this pixel size (see DistanceAtlas).
   DistanceAtlas& distanceAtlas(float pixelSize);
 
@@ -62,6 +68,8 @@ class FontFace {
   std::array<float, 256> latinAdvance_{};  // font units
   std::map<int, std::unique_ptr<FontAtlas>> atlases_;
   std::map<int, std::unique_ptr<DistanceAtlas>> distanceAtlases_;
+  // Atlases under way on workers; after the font data, so that they finish before it goes.
+  std::map<int, std::future<std::unique_ptr<FontAtlas>>> preparing_;
 };
 
 // One glyph of an atlas: its quad relative to the pen at the atlas's pixel size, and its texels.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -91,6 +93,26 @@ TEST_F(TextStyling, AStyleSetsFontSizeAndEffectsScaledToTheText) {
   std::vector<engine::ui::Shadow*> effects;
   text.object().getComponents(effects);
   EXPECT_EQ(2u, effects.size()) << "restyling reuses the effects";
+}
+
+TEST_F(TextStyling, PreparedFontsAreTheAtlasesTheStyledTextsAskFor) {
+  engine::Template scene;
+  engine::SceneObject& canvas = scene.createObject("Canvas");
+  auto& scaler = canvas.addComponent<engine::ui::CanvasScaler>();
+  scaler.uiScaleMode = engine::ui::ScaleMode::ScaleWithScreenSize;
+  auto styled = [&](const char* name, int realSize, bool bestFit) {
+    engine::SceneObject& o = scene.createObject(name, &canvas.transform());
+    o.addComponent<engine::ui::Text>().setBestFit(bestFit);
+    auto& script = o.addComponent<TextScript>();
+    script.realFontSize = realSize;
+    script.textType = TextType::t2;  // DejaVu at half the size
+  };
+  styled("Caption", 87, false);  // 43 units, 86 pixels on a screen twice the reference
+  styled("Fitted", 95, true);    // sized by its layout: not guessed
+  TextScript::PrepareFonts(scene, {1440, 2560});
+  engine::ui::FontFace* dejaVu = engine::ui::FontLibrary::global().get("DejaVuSans-Bold");
+  EXPECT_TRUE(dejaVu->hasAtlas(86));
+  EXPECT_FALSE(dejaVu->hasAtlas(94));
 }
 
 TEST_F(TextStyling, TheFontsFactorScalesTheSizeTruncated) {

@@ -45,6 +45,26 @@ TEST(Fonts, NamesPathsAndFallback) {
   EXPECT_TRUE(log.contains(engine::LogLevel::Error, "NoSuchFont"));
 }
 
+TEST(Fonts, AnAtlasMadeAheadIsTheAtlasMadeInPlace) {
+  std::string error;
+  auto ahead = FontFace::load(dejaVu()->path(), error);
+  auto inPlace = FontFace::load(dejaVu()->path(), error);
+  ASSERT_TRUE(ahead && inPlace) << error;
+  EXPECT_FALSE(ahead->hasAtlas(61));
+  ahead->prepareAtlas(61);
+  ahead->prepareAtlas(61);  // once under way, a second call starts nothing
+  EXPECT_TRUE(ahead->hasAtlas(61));
+  const FontAtlas& a = ahead->atlas(61);
+  const FontAtlas& b = inPlace->atlas(61);
+  EXPECT_EQ(a.image().width, b.image().width);
+  EXPECT_EQ(a.image().pixels, b.image().pixels);
+  for (char32_t cp : {U'A', U'g', U'\u00e9'}) {
+    EXPECT_EQ(a.glyph(cp).s0, b.glyph(cp).s0);
+    EXPECT_EQ(a.glyph(cp).x1, b.glyph(cp).x1);
+    EXPECT_EQ(a.glyph(cp).advance, b.glyph(cp).advance);
+  }
+}
+
 TEST(TextLayoutRules, MetricsScaleWithSize) {
   FontFace* f = dejaVu();
   TextLayout a, b;
