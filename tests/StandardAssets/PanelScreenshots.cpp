@@ -2,18 +2,21 @@
 //   xvfb-run -a -s "-screen 0 720x1280x24" build/debug/tests/StandardAssets/panel_screenshots SCREEN OUT.png
 //     [--size W H] [--safe-area X Y W H]
 // SCREEN: boot (the loading screen with its bar), menu, game, win, lose, settings, dev, praise (a
-// praise word over play).
+// praise word over play), crash (the busiest level with the bot playing, at its first crash).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
 
 #include "app/GameServices.h"
 #include "app/GameSetup.h"
+#include "app/SaveTool.h"
+#include "bot/Autoplay.h"
 #include "app/UiOverlay.h"
 #include "effects/FeedbackScript.h"
 #include "engine/core/Engine.h"
@@ -26,6 +29,9 @@
 #include "StandardAssets/PlatformServices.h"
 #include "StandardAssets/SA.h"
 #include "StandardAssets/SettingsData.h"
+#include "traffic/CarController.h"
+#include "traffic/RoadManager.h"
+#include "traffic/RoadScript.h"
 
 namespace {
 
@@ -39,6 +45,17 @@ void runFor(engine::Engine& e, double seconds) {
   }
 }
 
+bool aCarHasCrashed() {
+  if (!traffic::RoadManager::scr) return false;
+  for (const auto& road : traffic::RoadManager::scr->roads) {
+    if (!road.roadScript) continue;
+    for (const auto& lane : road.roadScript->lanes)
+      for (const traffic::CarController* car : lane.activeCars)
+        if (car->isCrashed) return true;
+  }
+  return false;
+}
+
 void runUntilGameScene(engine::Engine& e) {
   for (int i = 0; i < 600 && e.activeScene().buildIndex != 1; ++i) runFor(e, 1.0 / 60);
 }
@@ -47,7 +64,7 @@ void runUntilGameScene(engine::Engine& e) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s boot|menu|game|win|lose|settings|dev|praise OUT.png [--size W H] [--safe-area X Y W H]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s boot|menu|game|win|lose|settings|dev|praise|crash OUT.png [--size W H] [--safe-area X Y W H]\n", argv[0]);
     return 2;
   }
   const std::string screen = argv[1], out = argv[2];
@@ -83,6 +100,10 @@ int main(int argc, char** argv) {
   app::addGameScenes(e, app::defaultAssetsDir());
   const auto data = std::filesystem::temp_directory_path() / ("pileup-shots-" + std::to_string(::getpid()));
   std::filesystem::create_directories(data);
+  if (screen == "crash") {
+    std::ostringstream quiet;
+    app::runSaveTool({"save", "set", "level=9"}, data.string(), quiet, quiet);
+  }
   StandardAssets::setPersistentDataPath(data.string());
   auto platform = engine::platform::installHeadlessServices(e, data.string());
 
@@ -98,6 +119,18 @@ int main(int argc, char** argv) {
       settings->loadSettings.loadingStyle = StandardAssets::SettingsData::LoadSettings::LoadingStyle::loadingScreen;
     e.loadSceneNow(0);
     runFor(e, 0.9);
+  } else if (screen == "crash") {
+    // Level 10: the bot presses PLAY and plays until the first crash (a minute at most).
+    e.loadSceneNow(0);
+    runUntilGameScene(e);
+    runFor(e, 2.0);
+    bot::Autoplay autoplay;
+    for (int i = 0; i < 3600 && !aCarHasCrashed(); ++i) {
+      e.input().beginFrame();
+      autoplay.act(e);
+      e.frame(1.0f / 60);
+    }
+    runFor(e, 0.25);  // the crash under way
   } else {
     const std::map<std::string, std::function<void()>> actions = {
         {"menu", [] {}},
