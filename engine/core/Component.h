@@ -23,6 +23,7 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   SceneObject& object() const { return *object_; }
+  bool attached() const { return object_ != nullptr; }  // to an object (a made component is not yet)
   Transform& transform() const;
   Engine& engine() const;  // only for components of live objects
 

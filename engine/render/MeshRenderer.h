@@ -2,6 +2,7 @@
 // Draws a mesh with a material at its object's transform. Identical meshes are drawn together.
 // Blend-shape weights (0..100) deform the mesh by its shapes; the GPU path draws shape 0.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,7 @@ class MeshRenderer : public Component {
         "receiveShadows", static_cast<bool Self::*>(&MeshRenderer::receiveShadows));
   }
 
+  MeshRenderer();
   ~MeshRenderer() override;
 
   // The weight of a shape, 0 for indices outside 0..kMaxBlendShapes-1.
@@ -41,6 +43,12 @@ class MeshRenderer : public Component {
 
   // Mesh renderers of active objects, in the order they were enabled.
   static const std::vector<MeshRenderer*>& enabledRenderers();
+  // Every mesh renderer that exists, shown or not, and how many have been made so far: the
+  // renderer uploads their meshes when objects are made, not mid-play when they first show.
+  static const std::vector<MeshRenderer*>& allRenderers();
+  static std::uint64_t madeCount();
+  // The engine of the renderer's object; null in a template or before it is attached.
+  Engine* liveEngine() const;
 
  protected:
   void onEnabled() override;

@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -52,8 +54,9 @@ struct Batch {
   bool receiveShadows = true;
   std::vector<SortedInstance> instances;
   std::vector<InstanceData> shadowInstances;
+  std::vector<InstanceData> keptInstances;  // still casters, when the kept map is drawn anew
   float nearest = 0;                    // view depth of the nearest instance's centre
-  size_t offset = 0, shadowOffset = 0;  // bytes into the instance buffer
+  size_t offset = 0, shadowOffset = 0, keptOffset = 0;  // bytes into the instance buffer
 };
 
 void fillInstance(InstanceData& d, const glm::mat4& model, const MeshRenderer& r) {
@@ -76,10 +79,6 @@ bool sphereVisible(const FrustumPlanes& planes, glm::vec3 center, float radius) 
 }
 
 glm::vec3 rgb(glm::vec4 c) { return {c.r, c.g, c.b}; }
-
-// Measured on llvmpipe with the busy demo street: a few flushes per frame let its threads start
-// early; many cost more than they overlap.
-constexpr int kSoftwareFlushTriangles = 2500;
 
 }  // namespace
 
@@ -119,6 +118,7 @@ struct Renderer::Impl {
   std::vector<Batch> batches;
   std::vector<size_t> order;        // batches with instances in view this frame, nearest first
   std::vector<size_t> shadowOrder;  // batches with shadow casters this frame
+  std::vector<size_t> keptOrder;    // batches with still casters for the kept map
   std::vector<std::uint8_t> upload;
   std::vector<RenderOverlay*> overlays;
   RenderStats stats;
@@ -145,8 +145,8 @@ struct Renderer::Impl {
     if (settings.adaptToSoftwareRenderer && isSoftwareRenderer(renderer ? renderer : "")) {
       settings.msaaSamples = 0;
       settings.shadowMapSize = std::min(settings.shadowMapSize, 1024);
-      if (settings.flushAfterTriangles == 0) settings.flushAfterTriangles = kSoftwareFlushTriangles;
       settings.shadowTaps = 1;
+      settings.keepStillShadows = true;
       log::info("renderer: software rasteriser (" + description + "): no MSAA, 1024 shadow map, one shadow tap");
     }
     using namespace shaders;
@@ -164,6 +164,7 @@ struct Renderer::Impl {
     for (InstanceBuffer& b : instanceBuffers) glGenBuffers(1, &b.name);
     textures.init();
     if (settings.shadowMapSize > 0) shadowsAvailable = shadowMap.create(std::clamp(settings.shadowMapSize, 64, 8192));
+    keepStill = shadowsAvailable && settings.keepStillShadows && keptMap.create(shadowMap.size());
     resize(w, h);
     return true;
   }
@@ -191,6 +192,29 @@ struct Renderer::Impl {
     return b;
   }
 
+  // Uploads the meshes of renderers made since the last frame, with their coarser levels, and makes
+  // their batches, so that nothing is uploaded or allocated when an object first shows in play
+  // (a pooled car's broken parts, a level of detail first chosen).
+  std::uint64_t renderersPrepared = 0;
+  void prepareNewRenderers() {
+    if (MeshRenderer::madeCount() == renderersPrepared) return;
+    renderersPrepared = MeshRenderer::madeCount();
+    for (const MeshRenderer* r : MeshRenderer::allRenderers()) {
+      if (r->liveEngine() != &engine || !r->mesh || r->mesh->indices().empty()) continue;
+      prepare(r->mesh, *r);
+      for (const Mesh::Level& level : r->mesh->coarserLevels())
+        if (level.mesh && !level.mesh->indices().empty()) prepare(level.mesh, *r);
+    }
+  }
+  void prepare(const MeshPtr& mesh, const MeshRenderer& r) {
+    meshes.get(mesh);
+    Batch& b = batchFor(mesh, r);
+    constexpr size_t kFewInstances = 8;
+    b.instances.reserve(kFewInstances);
+    b.shadowInstances.reserve(kFewInstances);
+    b.keptInstances.reserve(kFewInstances);
+  }
+
   // A mesh in front of the camera or the sun this frame.
   struct Candidate {
     const MeshRenderer* renderer;
@@ -202,11 +226,37 @@ struct Renderer::Impl {
     bool inLight;  // inside the shadow map's volume
   };
   std::vector<Candidate> candidates;
+
+  // The kept shadow map of still casters (RendererSettings::keepStillShadows).
+  struct KeptCaster {
+    const MeshRenderer* renderer;
+    std::uint64_t stamp;  // of its world pose
+    std::uint64_t mesh;   // the level drawn
+    float weight;         // of its blend shape
+    bool operator<(const KeptCaster& o) const { return std::less<const MeshRenderer*>()(renderer, o.renderer); }
+  };
+  struct ShadowCaster {
+    const Candidate* candidate;
+    const MeshPtr* mesh;
+    KeptCaster kept;
+    bool inKeptMap;
+  };
+  static constexpr long kSettleFrames = 8;
+  ShadowMap keptMap;
+  bool keepStill = false;
+  bool keptValid = false;  // keptMap holds `kept` as seen through keptLightViewProj
+  bool useKept = false, redrawKept = false;  // this frame
+  glm::mat4 keptLightViewProj{0.0f}, lastLightViewProj{0.0f};
+  std::vector<KeptCaster> kept;  // sorted by renderer
+  std::vector<ShadowCaster> casters;
+  std::array<std::uint64_t, kSettleFrames> newestStamps{};
+  std::uint64_t settledStamp = 0;
   // The lowest visible shadow receiver of the last frame: the shadow map is fitted above it.
   float lastFloorY = -std::numeric_limits<float>::infinity();
 
   // What decides which meshes go into the shadow map.
   struct ShadowCasting {
+    glm::mat4 lightViewProj{1.0f};
     FrustumPlanes light;     // the map's volume
     FrustumPlanes shadowed;  // the view up to the shadow distance
     glm::vec3 travel{0.0f, -1.0f, 0.0f};
@@ -224,6 +274,7 @@ struct Renderer::Impl {
     for (Batch& b : batches) {
       b.instances.clear();
       b.shadowInstances.clear();
+      b.keptInstances.clear();
     }
     candidates.clear();
     float floorY = std::numeric_limits<float>::infinity();  // lowest visible shadow receiver
@@ -244,26 +295,92 @@ struct Renderer::Impl {
       fillInstance(c.data, model, *r);
     }
     shadowOrder.clear();
+    keptOrder.clear();
     lastFloorY = floorY;
-    if (!shadow) return;
+    if (!shadow) {
+      keptValid = false;
+      return;
+    }
+    casters.clear();
+    std::uint64_t newest = 0;
     for (const Candidate& c : candidates) {
       // Only shadows that can land on something in view are worth drawing.
       if (!c.inLight || !shadowCanReachView(shadow->shadowed, c.center, c.radius, shadow->travel, floorY)) continue;
       const MeshPtr& whole = c.renderer->mesh;
       const MeshPtr& mesh = detail.allowedErrorPerDepth > 0 ? coarsestWithin(whole, shadow->texel / c.scale) : whole;
       if (mesh != whole) ++stats.coarser;
-      batchFor(mesh, *c.renderer).shadowInstances.push_back(c.data);
+      std::uint64_t stamp = c.renderer->transform().worldChangeStamp();
+      newest = std::max(newest, stamp);
+      casters.push_back({&c, &mesh, {c.renderer, stamp, mesh->id(), c.data.emissiveWeight[3]}, false});
     }
-    for (size_t i = 0; i < batches.size(); ++i)
+    chooseKeptUse(shadow->lightViewProj, newest);
+    for (ShadowCaster& sc : casters) {
+      Batch& b = batchFor(*sc.mesh, *sc.candidate->renderer);
+      if (sc.inKeptMap) ++stats.keptShadowInstances;
+      else if (redrawKept && sc.kept.stamp <= settledStamp) b.keptInstances.push_back(sc.candidate->data);
+      else b.shadowInstances.push_back(sc.candidate->data);
+    }
+    if (redrawKept) {
+      kept.clear();
+      for (const ShadowCaster& sc : casters)
+        if (!sc.inKeptMap && sc.kept.stamp <= settledStamp) kept.push_back(sc.kept);
+      std::sort(kept.begin(), kept.end());
+    }
+    for (size_t i = 0; i < batches.size(); ++i) {
       if (!batches[i].shadowInstances.empty()) shadowOrder.push_back(i);
+      if (!batches[i].keptInstances.empty()) keptOrder.push_back(i);
+    }
     upload.clear();
+    auto append = [&](const std::vector<InstanceData>& list) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(list.data());
+      upload.insert(upload.end(), bytes, bytes + list.size() * sizeof(InstanceData));
+    };
     for (size_t i : shadowOrder) {
-      Batch& b = batches[i];
-      b.shadowOffset = upload.size();
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(b.shadowInstances.data());
-      upload.insert(upload.end(), bytes, bytes + b.shadowInstances.size() * sizeof(InstanceData));
+      batches[i].shadowOffset = upload.size();
+      append(batches[i].shadowInstances);
+    }
+    for (size_t i : keptOrder) {
+      batches[i].keptOffset = upload.size();
+      append(batches[i].keptInstances);
     }
     instanceBuffers[1].upload(upload);
+  }
+
+  // Whether this frame's shadow map starts from the kept map of still casters (useKept), and
+  // whether that map is drawn anew first (redrawKept). Still: not moved in kSettleFrames frames.
+  void chooseKeptUse(const glm::mat4& lightViewProj, std::uint64_t newestStamp) {
+    useKept = redrawKept = false;
+    // The newest stamp seen kSettleFrames frames ago: casters stamped no later have kept still since.
+    std::uint64_t& slot = newestStamps[static_cast<size_t>(frames % kSettleFrames)];
+    settledStamp = slot;
+    slot = newestStamp;
+    bool lightStill = lightViewProj == lastLightViewProj;
+    lastLightViewProj = lightViewProj;
+    if (!keepStill || !lightStill) {
+      keptValid = false;
+      return;
+    }
+    if (keptValid && keptLightViewProj == lightViewProj) {
+      // Every kept caster must still cast, unchanged, or its old shadow would stay in the map.
+      size_t found = 0;
+      for (ShadowCaster& sc : casters) {
+        auto it = std::lower_bound(kept.begin(), kept.end(), sc.kept);
+        if (it != kept.end() && it->renderer == sc.kept.renderer && it->stamp == sc.kept.stamp &&
+            it->mesh == sc.kept.mesh && it->weight == sc.kept.weight) {
+          sc.inKeptMap = true;
+          ++found;
+        }
+      }
+      useKept = found == kept.size();
+      if (useKept) return;
+      for (ShadowCaster& sc : casters) sc.inKeptMap = false;
+    }
+    keptValid = false;
+    redrawKept = std::any_of(casters.begin(), casters.end(), [&](const ShadowCaster& sc) { return sc.kept.stamp <= settledStamp; });
+    if (redrawKept) {
+      useKept = keptValid = true;
+      keptLightViewProj = lightViewProj;
+    }
   }
 
   // Sorts the visible meshes into batches, near to far. Done while the shadow map is being drawn.
@@ -284,7 +401,7 @@ struct Renderer::Impl {
     order.clear();
     for (size_t i = 0; i < batches.size(); ++i) {
       Batch& b = batches[i];
-      if (b.instances.empty() && b.shadowInstances.empty()) {
+      if (b.instances.empty() && b.shadowInstances.empty() && b.keptInstances.empty()) {
         b.mesh.reset();
         b.texture.reset();
         continue;
@@ -308,15 +425,22 @@ struct Renderer::Impl {
     instanceBuffers[0].upload(upload);
   }
 
-  void drawBatches(bool shadowPass) {
+  enum class Pass { kLit, kShadow, kKeptShadow };
+  void drawBatches(Pass pass) {
     GlProgram* current = nullptr;
     int sinceFlush = 0;
-    for (size_t i : shadowPass ? shadowOrder : order) {
+    const bool shadowPass = pass != Pass::kLit;
+    for (size_t i : pass == Pass::kLit ? order : pass == Pass::kShadow ? shadowOrder : keptOrder) {
       Batch& b = batches[i];
-      size_t count = shadowPass ? b.shadowInstances.size() : b.instances.size();
+      size_t count = pass == Pass::kLit      ? b.instances.size()
+                     : pass == Pass::kShadow ? b.shadowInstances.size()
+                                             : b.keptInstances.size();
       const GpuMesh& g = meshes.get(b.mesh);
       glBindVertexArray(shadowPass ? g.depthVertexArray : g.vertexArray);
-      GpuMeshes::bindInstances(instanceBuffers[shadowPass ? 1 : 0].name, shadowPass ? b.shadowOffset : b.offset);
+      GpuMeshes::bindInstances(instanceBuffers[shadowPass ? 1 : 0].name,
+                               pass == Pass::kLit      ? b.offset
+                               : pass == Pass::kShadow ? b.shadowOffset
+                                                       : b.keptOffset);
       if (!shadowPass) {
         int variant = (b.texture ? kTextured : kPlain) | (b.receiveShadows && shadowsOn ? kShadowed : kPlain);
         GlProgram* program = &lit[variant];
@@ -433,6 +557,7 @@ struct Renderer::Impl {
     ShadowCasting casting;
     if (shadows) {
       lightViewProj = fitShadowVolume(*camera, lightTravel, shadowDistance, shadowMap.size(), lastFloorY);
+      casting.lightViewProj = lightViewProj;
       extractFrustumPlanes(lightViewProj, casting.light);
       casting.shadowed = shadowedView(planes, camPos, camForward, shadowDistance);
       casting.travel = glm::normalize(lightTravel);
@@ -447,6 +572,7 @@ struct Renderer::Impl {
       detail.allowedErrorPerDepth = settings.lodPixelError * 2.0f / (projection[1][1] * static_cast<float>(height));
       detail.nearClip = camera->nearClip;
     }
+    prepareNewRenderers();
     gatherShadowCasters(planes, shadows ? &casting : nullptr, detail);
 
     // The sun's depth, seen from the light.
@@ -455,7 +581,6 @@ struct Renderer::Impl {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     if (shadows) {
-      shadowMap.begin();
       // The light's view keeps the world's handedness, so its front faces turn the other way.
       glFrontFace(GL_CCW);
       glEnable(GL_POLYGON_OFFSET_FILL);
@@ -463,7 +588,19 @@ struct Renderer::Impl {
       depth.use();
       depth.set("uLightViewProj", lightViewProj);
       glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);
-      drawBatches(true);
+      if (redrawKept) {
+        keptMap.begin();
+        drawBatches(Pass::kKeptShadow);
+      }
+      if (useKept) {
+        // A copy of the same format and size: the driver copies the memory.
+        int n = shadowMap.size();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptMap.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap.framebuffer());
+        glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      }
+      shadowMap.begin(/*clear=*/!useKept);
+      drawBatches(Pass::kShadow);
       glDisable(GL_POLYGON_OFFSET_FILL);
       glFrontFace(GL_CW);
     }
@@ -494,7 +631,7 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, shadowsAvailable ? shadowMap.texture() : 0);
     glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);
     glVertexAttrib3f(shaders::kBlendNormal, 0, 0, 0);
-    drawBatches(false);
+    drawBatches(Pass::kLit);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

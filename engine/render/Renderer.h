@@ -35,7 +35,7 @@ struct RendererSettings {
   // drawn there directly where the window's buffers allow it, else copied there.
   bool presentToWindow = true;
   // On a software rasteriser (llvmpipe and the like) every pixel costs CPU time: drop MSAA, halve
-  // the shadow map, take one shadow tap and flush as below so the game stays playable. Off: the settings are kept as given.
+  // the shadow map and take one shadow tap so the game stays playable. Off: the settings are kept as given.
   bool adaptToSoftwareRenderer = true;
   // Comparisons a shaded pixel takes of the shadow map: 4 give an edge about three texels wide with
   // no staircase; 1 a single filtered edge, for software rasterisers, where each costs about 0.5 ms
@@ -46,9 +46,16 @@ struct RendererSettings {
   // shadow takes the coarsest level within a shadow-map texel. 0: always the whole mesh.
   float lodPixelError = 2.0f;
   // Hands the work so far to the GPU every so many triangles, so a rasteriser that waits for whole
-  // batches starts drawing while the rest is submitted. 0: a batch per target. Set on software
-  // rasterisers only: tiled mobile GPUs would store and reload the frame at each flush.
+  // batches starts drawing while the rest is submitted. 0: a batch per target. Not set on software
+  // rasterisers either: on a busy machine llvmpipe's threads meet at every flush and wait for the
+  // slowest, which cost more than the overlap gained; tiled mobile GPUs would store and reload the
+  // frame at each flush.
   int flushAfterTriangles = 0;
+  // Keeps a copy of the shadow map's still casters (those that have not moved for a few frames),
+  // drawn once while the light's volume stays put and copied in each frame, so that only moving
+  // casters are drawn. Costs a second map. Set on software rasterisers, where the street's
+  // shadows are most of the pass.
+  bool keepStillShadows = false;
 };
 
 // True for the renderer names of CPU rasterisers.
@@ -62,6 +69,7 @@ struct RenderStats {
   int coarser = 0;          // instances of either pass drawn with a coarser level of their mesh
   int triangles = 0;        // in the main pass, back faces included
   int shadowTriangles = 0;
+  int keptShadowInstances = 0;  // casters taken from the kept copy of still ones, not drawn
   int particles = 0;
 };
 

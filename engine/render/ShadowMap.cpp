@@ -100,10 +100,10 @@ bool ShadowMap::create(int size) {
   return true;
 }
 
-void ShadowMap::begin() {
+void ShadowMap::begin(bool clear) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_, size_);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace engine

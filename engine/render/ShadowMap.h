@@ -29,8 +29,9 @@ class ShadowMap {
   bool create(int size);
   int size() const { return size_; }
   GLuint texture() const { return texture_; }
-  // Binds the map's framebuffer and viewport and clears it.
-  void begin();
+  GLuint framebuffer() const { return framebuffer_; }
+  // Binds the map's framebuffer and viewport and clears it unless told not to.
+  void begin(bool clear = true);
 
  private:
   int size_ = 0;

@@ -165,6 +165,49 @@ TEST_F(RendererTest, ShadowEdgesAreSoftAndClean) {
   EXPECT_GE(between, 4);
 }
 
+// Casters that keep still are drawn once into a kept map; the picture must not change when it is
+// used, nor keep the old shadow of a still caster that moves, nor miss a moving caster's.
+TEST_F(RendererTest, KeptShadowsOfStillCastersLookTheSameAndFollowWhatMoves) {
+  RendererSettings s;
+  s.presentToWindow = false;
+  s.keepStillShadows = true;
+  renderer = Renderer::create(world.engine, kW, kH, s);
+  ASSERT_TRUE(renderer);
+  world.engine.setRenderer(renderer.get());
+  addSun({1, -2, 0});
+  MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+  ground.transform().setLocalScale({20, 1, 20});
+  ground.castShadows = false;
+  MeshRenderer& still = addMesh(primitiveMesh(PrimitiveShape::Box), {0, 0.5f, 0});
+  MeshRenderer& mover = addMesh(primitiveMesh(PrimitiveShape::Box), {-2.5f, 0.5f, 1.5f});
+  auto moveOn = [&] { mover.transform().setPosition(mover.transform().position() + glm::vec3(0, 0, 1e-4f)); };
+  render();
+  moveOn();
+  render();  // the shadow map is fitted above the floor found in the first frame
+  moveOn();
+  render();
+  ASSERT_EQ(renderer->lastFrameStats().keptShadowInstances, 0);
+  const std::vector<std::uint8_t> drawnWhole = pixels;
+  for (int i = 0; i < 12; ++i) {
+    moveOn();
+    render();
+  }
+  EXPECT_EQ(renderer->lastFrameStats().keptShadowInstances, 1);  // the still box, not the mover
+  EXPECT_EQ(renderer->lastFrameStats().shadowInstances, 1);
+  int differing = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != drawnWhole[i] ? 1 : 0;
+  EXPECT_LE(differing, 40) << "only where the mover crept";
+
+  still.transform().setPosition({0, 0.5f, 3});
+  render();
+  Rgb oldSpot = atWorld({0.8f, 0, 0}), open = atWorld({-2.5f, 0, -2});
+  EXPECT_NEAR(oldSpot.sum(), open.sum(), 0.03f) << "the moved box left its shadow behind";
+  Rgb newSpot = atWorld({0.8f, 0, 3});
+  EXPECT_LT(newSpot.sum(), open.sum() * 0.8f);
+  Rgb moverShadow = atWorld({-1.7f, 0, mover.transform().position().z});
+  EXPECT_LT(moverShadow.sum(), open.sum() * 0.8f);
+}
+
 TEST_F(RendererTest, ReceiversCanOptOutOfShadowsTexturedOnesIncluded) {
   addSun({1, -2, 0});
   MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1});
