@@ -14,24 +14,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/offscreen/OffscreenGl.h"
 #include "engine/ui/UiSystem.h"
-#include "traffic/CarController.h"
 #include "traffic/RoadManager.h"
-#include "traffic/RoadScript.h"
 
 namespace {
 
-constexpr int kBusiestLevel = 10;
+bool aCarHasCrashed() { return traffic::RoadManager::scr && traffic::RoadManager::scr->anyCarCrashed(); }
 
-bool aCarHasCrashed() {
-  if (!traffic::RoadManager::scr) return false;
-  for (const auto& road : traffic::RoadManager::scr->roads) {
-    if (!road.roadScript) continue;
-    for (const auto& lane : road.roadScript->lanes)
-      for (const traffic::CarController* car : lane.activeCars)
-        if (car->isCrashed) return true;
-  }
-  return false;
-}
+constexpr int kBusiestLevel = 10;
 
 void BM_RenderFrame_Level(benchmark::State& state) {
   std::string why;

@@ -32,6 +32,16 @@ const RoadManager::LaneInfo& RoadManager::Road::laneInfo(int lane) const {
 
 void RoadManager::onWake() { scr = this; }
 
+bool RoadManager::anyCarCrashed() const {
+  for (const Road& road : roads) {
+    if (!road.roadScript) continue;
+    for (const auto& lane : road.roadScript->lanes)
+      for (const CarController* car : lane.activeCars)
+        if (car->isCrashed) return true;
+  }
+  return false;
+}
+
 void RoadManager::onDestroyed() {
   if (scr == this) scr = nullptr;
 }

@@ -53,6 +53,8 @@ class RoadManager : public engine::Component {
 
   void SpawnCars();
   void SetRoadValues();
+  // Whether a car in one of the roads' lanes has crashed (for tools that wait for the first crash).
+  bool anyCarCrashed() const;
 
   static void describe(engine::Fields<RoadManager>& f) {
     f("carPrefabs", &RoadManager::carPrefabs)("roads", &RoadManager::roads);

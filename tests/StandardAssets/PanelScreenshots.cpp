@@ -29,11 +29,11 @@
 #include "StandardAssets/PlatformServices.h"
 #include "StandardAssets/SA.h"
 #include "StandardAssets/SettingsData.h"
-#include "traffic/CarController.h"
 #include "traffic/RoadManager.h"
-#include "traffic/RoadScript.h"
 
 namespace {
+
+bool aCarHasCrashed() { return traffic::RoadManager::scr && traffic::RoadManager::scr->anyCarCrashed(); }
 
 using StandardAssets::PanelManager;
 using StandardAssets::SA;
@@ -43,17 +43,6 @@ void runFor(engine::Engine& e, double seconds) {
     e.input().beginFrame();
     e.frame(1.0f / 60);
   }
-}
-
-bool aCarHasCrashed() {
-  if (!traffic::RoadManager::scr) return false;
-  for (const auto& road : traffic::RoadManager::scr->roads) {
-    if (!road.roadScript) continue;
-    for (const auto& lane : road.roadScript->lanes)
-      for (const traffic::CarController* car : lane.activeCars)
-        if (car->isCrashed) return true;
-  }
-  return false;
 }
 
 void runUntilGameScene(engine::Engine& e) {
