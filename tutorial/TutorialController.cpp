@@ -45,7 +45,7 @@ void TutorialController::onFrame() {
   FrontOfTheCar();
   CarHit();
   HealthHint();
-  StoppedCarBroke();
+  StoppedCarGone();
 }
 
 // Leads from the object to the drop area and on to the side spot, until a wait starts or the crash
@@ -165,18 +165,25 @@ void TutorialController::HealthHint() {
   invoke("HealthHighlight", 1, [this] { HealthHighlight(); });
 }
 
-// The stopped car is the one that ran into the box, stopped while it is thrown: when it lands on its
-// side it breaks once it is let go (or before), and no car would ever hit the character or come
-// again. Then releases resume at once, so that the next car of lane 0 takes its part and the level
-// can still be won.
-void TutorialController::StoppedCarBroke() {
+// The stopped car is the one that ran into the box, stopped while it is thrown. When it lands on its
+// side it breaks once it is let go (or before); when it lands past the spot in front of it, it
+// recovers onto its lane beyond the frozen character and drives off. Either way no car would ever hit
+// the character or come again, so releases resume at once: lane 0's next car takes its part and the
+// level can still be won.
+void TutorialController::StoppedCarGone() {
   if (!stoppedCar_ || showHp) {
     if (showHp) stoppedCar_ = nullptr;
     return;
   }
-  if (!stoppedCar_->isBroken) return;
+  const bool broke = stoppedCar_->isBroken;
+  if (!broke && !stoppedCar_->scaleDown) return;
   stoppedCar_ = nullptr;
-  Step("stoppedCarBroke");
+  Step(broke ? "stoppedCarBroke" : "stoppedCarLeft");
+  ResumeReleases();
+}
+
+// The first road releases cars again; lane 0's next one comes 1.5 s on.
+void TutorialController::ResumeReleases() {
   traffic::RoadManager* roads = traffic::RoadManager::scr;
   if (roads && !roads->roads.empty() && roads->roads[0].roadScript && !roads->roads[0].roadScript->lanes.empty()) {
     traffic::RoadScript::Lane& lane = roads->roads[0].roadScript->lanes[0];
@@ -217,13 +224,7 @@ void TutorialController::HealthHighlight() {
       hud->ShowTutorialText("", true);
       hud->DoneZoom();
     }
-    // Cars flow again; lane 0's next one comes 1.5 s after releases resume.
-    traffic::RoadManager* roads = traffic::RoadManager::scr;
-    if (roads && !roads->roads.empty() && roads->roads[0].roadScript && !roads->roads[0].roadScript->lanes.empty()) {
-      traffic::RoadScript::Lane& lane = roads->roads[0].roadScript->lanes[0];
-      lane.timer = lane.spawnDelay - 1.5f;
-      roads->roads[0].roadScript->ActivateSpawn();
-    }
+    ResumeReleases();
   });
 }
 

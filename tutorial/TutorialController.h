@@ -63,7 +63,8 @@ class TutorialController : public engine::Component {
   void FrontOfTheCar();
   void CarHit();
   void HealthHint();
-  void StoppedCarBroke();
+  void StoppedCarGone();
+  void ResumeReleases();
   void BarHighlight();
   void HealthHighlight();
 

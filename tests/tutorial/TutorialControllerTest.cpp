@@ -236,22 +236,39 @@ TEST_F(Tutorial, InFrontOfTheCarItDrivesOnAndTheHealthHintComesOnceASecondAfterT
   EXPECT_EQ(1u, steps("healthHighlight")) << "once per level";
 }
 
-TEST_F(Tutorial, AStoppedCarThatBreaksLetsTheRoadReleaseCarsAgain) {
-  controller->waitForCarCrash = true;
-  goal->curCrashPoint = 5.1f;
-  runFrames(1);
-  ASSERT_FALSE(stoppedCar->enabled());
-  road->lanes[0].timer = 0;
-  runSeconds(0.5f);
-  EXPECT_EQ(0u, steps("stoppedCarBroke"));
-  EXPECT_FLOAT_EQ(0, road->lanes[0].timer) << "no releases while the car is stopped";
-  stoppedCar->isBroken = true;  // it came down on its side while stopped
-  runFrames(1);
-  EXPECT_EQ(1u, steps("stoppedCarBroke"));
-  runSeconds(0.5f);
-  EXPECT_NEAR(4 - 1.5f + 0.5f, road->lanes[0].timer, 0.05f)
-      << "releases resume at once (otherwise no car ever comes again), lane 0's next car 1.5 s on";
-  EXPECT_EQ(1u, steps("stoppedCarBroke"));
+// Thrown by its crash, the stopped car may break, or land past the front spot and drive off after
+// recovering; either way no car would come again unless releases resume.
+TEST_F(Tutorial, AStoppedCarThatBreaksOrDrivesOffLetsTheRoadReleaseCarsAgain) {
+  struct Case {
+    const char* step;
+    void (*gone)(traffic::CarController&);
+  };
+  const Case cases[] = {
+      {"stoppedCarBroke", [](traffic::CarController& c) { c.isBroken = true; }},  // came down on its side
+      {"stoppedCarLeft", [](traffic::CarController& c) { c.scaleDown = true; }},  // reached its lane's end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    stoppedCar->isBroken = false;
+    stoppedCar->scaleDown = false;
+    stoppedCar->setEnabled(true);
+    controller->waitForCarCrash = true;
+    goal->curCrashPoint = 5.1f;
+    const std::size_t before = steps(c.step);
+    runFrames(1);
+    ASSERT_FALSE(stoppedCar->enabled());
+    road->lanes[0].timer = 0;
+    runSeconds(0.5f);
+    EXPECT_EQ(before, steps(c.step));
+    EXPECT_FLOAT_EQ(0, road->lanes[0].timer) << "no releases while the car is stopped";
+    c.gone(*stoppedCar);
+    runFrames(1);
+    EXPECT_EQ(before + 1, steps(c.step));
+    runSeconds(0.5f);
+    EXPECT_NEAR(4 - 1.5f + 0.5f, road->lanes[0].timer, 0.05f)
+        << "releases resume at once (otherwise no car ever comes again), lane 0's next car 1.5 s on";
+    EXPECT_EQ(before + 1, steps(c.step));
+  }
 }
 
 }  // namespace
