@@ -26,6 +26,7 @@ constexpr float kBlockedAfter = 2.0f;  // s of walking after which a character t
 constexpr float kBlockedMoved = 1.0f;  // m it must have moved in that time
 constexpr float kSidestep = 3.0f;      // m stepped to the side of a blocked walk
 constexpr float kSidestepFor = 1.5f;   // s at most spent on that step
+constexpr float kStandingSpeed = 0.3f;  // m/s under which a car is at rest
 
 bool takeable(const StreetView& view, const ObjectView& o) {
   if (!o.whole || o.atHand) return false;
@@ -33,6 +34,23 @@ bool takeable(const StreetView& view, const ObjectView& o) {
   for (const CarView& car : view.cars)
     if (car.crashed && car.appearsIn <= 0 && glm::length(car.pos - o.pos) < kCrashRoom) return false;
   return true;
+}
+
+// The lesson leads up to a standing car, so its berth is small. The car it stops may have crashed
+// and not yet recovered: once at rest it is walked up to as well, not kept clear of as one about to
+// drive off, while no other crashed car is still thrown about.
+Berth guidedBerth(const StreetView& view) {
+  Berth berth;
+  if (!view.guidance.tutorial) return berth;
+  berth.margin = 0.1f;
+  bool resting = false, tumbling = false;
+  for (const CarView& car : view.cars)
+    if (car.crashed && car.appearsIn <= 0) (glm::length(car.velocity) < kStandingSpeed ? resting : tumbling) = true;
+  if (resting && !tumbling) {
+    berth.crashedMargin = berth.margin;
+    berth.restartRoom = 0;
+  }
+  return berth;
 }
 
 }  // namespace
@@ -185,9 +203,7 @@ bool PlayPlan::follow(const StreetView& view, Action& action) {
     step_ = Step::guided;
     return true;
   }
-  Berth berth;
-  if (g.tutorial) berth.margin = 0.1f;  // the lesson leads up to a standing car
-  const Steer s = steerTowards(view, g.arrowTarget, berth, kGuidedNear);
+  const Steer s = steerTowards(view, g.arrowTarget, guidedBerth(view), kGuidedNear);
   if (!s.arrived) {
     arrivedSince_ = -1;
     action = {Action::Kind::steer, s.stick};

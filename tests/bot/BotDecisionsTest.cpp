@@ -264,6 +264,38 @@ TEST(BotPlan, FollowsTheArrowAndTheLineUntilTheyStopChanging) {
   EXPECT_EQ(plan.step(), PlayPlan::Step::guided) << "a new place to go is followed again";
 }
 
+// The lesson may stop the car that crashed into the box before it recovered, then point in front
+// of it: once it is at rest the bot walks up to it, however it came to lie; while it still moves
+// the bot keeps clear.
+TEST(BotPlan, InTheLessonWalksUpToTheFrontOfACarAtRestAfterACrash) {
+  struct Case {
+    Ground car, forward, character;
+    float speed;
+    bool walks;
+  };
+  for (const Case& c : {Case{{-1.7f, -3.6f}, {1, 0.08f}, {2.5f, -8.5f}, 0, true},
+                        Case{{-2.4f, -5.4f}, {0.88f, 0.47f}, {3.3f, -6.5f}, 0, true},
+                        Case{{-1.7f, -3.6f}, {1, 0.08f}, {2.5f, -8.5f}, 3, false}}) {
+    PlayPlan plan;
+    StreetView v = street(c.character);
+    CarView stopped = driving(c.car, glm::normalize(c.forward));
+    stopped.velocity *= c.speed;
+    stopped.crashed = true;
+    v.cars = {stopped};
+    v.guidance = {true, "STAND IN FRONT OF THE CAR", true, {4.5f, -2.3f}, false, true};
+    const float dt = 1.0f / 60;
+    for (int frame = 0; frame < 120; ++frame) {
+      v.time += dt;
+      v.character.pos += plan.decide(v).stick * v.character.speed * dt;
+    }
+    const float left = glm::length(v.guidance.arrowTarget - v.character.pos);
+    if (c.walks)
+      EXPECT_LT(left, 0.5f) << "at the spot in front of the car at rest, from " << c.character.x;
+    else
+      EXPECT_GT(left, 1.5f) << "not up to a car still thrown about";
+  }
+}
+
 TEST(BotPlan, AWalkThatGetsNowhereStepsToTheSideAndLetsAnUnreachableArrowGo) {
   PlayPlan plan;
   StreetView v = street({0, -6});
