@@ -522,6 +522,7 @@ struct Renderer::Impl {
 
   void render() {
     stats = {};
+    const size_t uploadedBefore = meshes.size();
     ++frames;
     const Camera* camera = Camera::mainOf(&engine);
     const Environment* envPtr = Environment::mainOf(&engine);
@@ -660,6 +661,7 @@ struct Renderer::Impl {
     glDisable(GL_DEPTH_TEST);
     drawOverlays(camera);
     finish();
+    stats.meshesUploaded = static_cast<int>(meshes.size() - uploadedBefore);
     // Now and then free the GPU copies of meshes and textures nothing uses any more.
     if (frames % 600 == 0) {
       meshes.collect();

@@ -71,6 +71,7 @@ struct RenderStats {
   int shadowTriangles = 0;
   int keptShadowInstances = 0;  // casters taken from the kept copy of still ones, not drawn
   int particles = 0;
+  int meshesUploaded = 0;  // meshes first sent to the GPU this frame
 };
 
 class Renderer : public FrameRenderer {

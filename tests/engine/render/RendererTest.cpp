@@ -208,6 +208,24 @@ TEST_F(RendererTest, KeptShadowsOfStillCastersLookTheSameAndFollowWhatMoves) {
   EXPECT_LT(moverShadow.sum(), open.sum() * 0.8f);
 }
 
+// A pooled object's parts are uploaded when they are made, not mid-play when they first show.
+TEST_F(RendererTest, MeshesOfHiddenObjectsAreUploadedBeforeTheyShow) {
+  addSun({1, -2, 0});
+  addMesh(primitiveMesh(PrimitiveShape::Box), {0, 0.5f, 0});
+  render();
+  MeshDesc d;
+  d.parts.push_back(MeshPart{});
+  d.parts.back().shape = PrimitiveShape::Sphere;
+  MeshRenderer& hidden = addMesh(buildMesh(d), {1.5f, 0.5f, 0});
+  hidden.object().setActive(false);
+  render();
+  EXPECT_GE(renderer->lastFrameStats().meshesUploaded, 1);  // with its coarser levels
+  hidden.object().setActive(true);
+  render();
+  EXPECT_EQ(renderer->lastFrameStats().instances, 2);
+  EXPECT_EQ(renderer->lastFrameStats().meshesUploaded, 0);
+}
+
 TEST_F(RendererTest, ReceiversCanOptOutOfShadowsTexturedOnesIncluded) {
   addSun({1, -2, 0});
   MeshRenderer& ground = addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1});
