@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -73,26 +74,59 @@ float Camera::aspect() const {
   return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
-glm::mat4 Camera::viewMatrix() const {
-  // The world is left-handed (+z forward); flipping z gives OpenGL's eye space looking down -z.
-  glm::mat4 pose = glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
-  return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
+namespace {
+// Bit patterns, so a cached matrix is only reused for exactly the inputs it was made from.
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(glm::vec3 a, glm::vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(glm::quat a, glm::quat b) {
+  return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
 }
+}  // namespace
 
-glm::mat4 Camera::projectionMatrix() const {
+const Camera::Matrices& Camera::matrices() const {
+  Matrices& m = matrices_;
+  const float aspectNow = aspect();
+  const bool sameLens = m.valid && sameBits(m.fieldOfView, fieldOfView) && sameBits(m.nearClip, nearClip) &&
+                        sameBits(m.farClip, farClip) && sameBits(m.aspect, aspectNow);
+  // A camera that follows something is written every frame, often with the pose it already had.
+  const std::uint64_t stamp = transform().worldChangeStamp();
+  if (sameLens && m.stamp == stamp) return m;
+  const glm::vec3 position = transform().position();
+  const glm::quat rotation = transform().rotation();
+  if (sameLens && sameBits(m.position, position) && sameBits(m.rotation, rotation)) {
+    m.stamp = stamp;
+    return m;
+  }
+  m.valid = true;
+  m.stamp = stamp;
+  m.fieldOfView = fieldOfView;
+  m.nearClip = nearClip;
+  m.farClip = farClip;
+  m.aspect = aspectNow;
+  m.position = position;
+  m.rotation = rotation;
+  m.forward = transform().forward();
+
+  // The world is left-handed (+z forward); flipping z gives OpenGL's eye space looking down -z.
+  glm::mat4 pose = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+  m.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
+
   float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
   float nearZ = std::max(nearClip, 1e-4f);
   float farZ = std::max(farClip, nearZ * 1.001f);
   // OpenGL clip depth -1..1, whatever GLM was configured for: the planes and shaders assume it.
-  return glm::perspectiveNO(glm::radians(fov), aspect(), nearZ, farZ);
+  m.projection = glm::perspectiveNO(glm::radians(fov), aspectNow, nearZ, farZ);
+  m.viewProjection = m.projection * m.view;
+  return m;
 }
 
 glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {
-  glm::vec4 clip = viewProjection() * glm::vec4(world, 1.0f);
+  const Matrices& m = matrices();
+  glm::vec4 clip = m.viewProjection * glm::vec4(world, 1.0f);
   float w = clip.w;
   if (w > -1e-12f && w < 1e-12f) w = 1e-12f;
   glm::vec2 ndc{clip.x / w, clip.y / w};
-  float depth = glm::dot(world - transform().position(), transform().forward());
+  float depth = glm::dot(world - m.position, m.forward);
   return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(pixelWidth()),
           (ndc.y * 0.5f + 0.5f) * static_cast<float>(pixelHeight()), depth};
 }

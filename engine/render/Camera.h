@@ -2,7 +2,9 @@
 // A perspective camera looking along its transform's forward (+z). Its maths run without a GPU:
 // projection to screen pixels, rays from screen points and the view-volume planes.
 #include <array>
+#include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -49,9 +51,10 @@ class Camera : public Component {
   void setAspect(float aspect) { aspect_ = aspect; }
   void resetAspect() { aspect_ = 0; }
 
-  glm::mat4 viewMatrix() const;        // world to eye space (OpenGL conventions: eye looks down -z)
-  glm::mat4 projectionMatrix() const;  // eye space to clip space, depth -1..1
-  glm::mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
+  // Kept from the last call while the pose, field of view, clip planes and aspect are unchanged.
+  glm::mat4 viewMatrix() const { return matrices().view; }  // world to eye space (eye looks down -z)
+  glm::mat4 projectionMatrix() const { return matrices().projection; }  // eye to clip space, depth -1..1
+  glm::mat4 viewProjection() const { return matrices().viewProjection; }
 
   // Pixels from the bottom left of the viewport; z is the depth in metres in front of the camera
   // (negative behind it).
@@ -74,6 +77,18 @@ class Camera : public Component {
   void onDisabled() override;
 
  private:
+  // The matrices and the world pose they were made from, with the inputs they were made for.
+  struct Matrices {
+    bool valid = false;
+    std::uint64_t stamp = 0;  // the transform's worldChangeStamp()
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 0, nearClip = 0, farClip = 0, aspect = 0;
+    glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+    glm::vec3 position{0.0f}, forward{0.0f};
+  };
+  const Matrices& matrices() const;
+
+  mutable Matrices matrices_;
   float aspect_ = 0;
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,49 @@ TEST_F(CameraTest, VerticalFieldOfViewSetsTheVisibleHeight) {
     EXPECT_NEAR(camera.worldToScreenPoint({0, y, 7}).y, 1280, 0.1f) << fov;
     FrustumPlanes planes = camera.frustumPlanes();
     EXPECT_NEAR(planes[static_cast<int>(FrustumPlane::Top)].signedDistance({0, y, 7}), 0, 1e-3f) << fov;
+  }
+}
+
+// The matrices are kept between calls; each input, changed after a call, must show in the next one
+// exactly as in a camera that never kept anything.
+TEST_F(CameraTest, KeptMatricesFollowEachInput) {
+  Transform& parent = world.engine.createObject("Rig").transform();
+  camera.transform().setParent(&parent, false);
+  camera.transform().setLocalPosition({0, 2, -5});
+  camera.transform().setLocalRotation(eulerRotation({20, 10, 0}));
+  struct Case {
+    const char* input;
+    std::function<void()> change;
+  } cases[] = {
+      {"position", [&] { camera.transform().setLocalPosition({1, 2, -5}); }},
+      {"rotation", [&] { camera.transform().setLocalRotation(eulerRotation({25, 10, 0})); }},
+      {"parent's pose", [&] { parent.setPosition({0, 0, 3}); }},
+      {"parent", [&] { camera.transform().setParent(nullptr, false); }},
+      {"same pose written again", [&] { camera.transform().setLocalPosition(camera.transform().localPosition()); }},
+      {"field of view", [&] { camera.fieldOfView = 45; }},
+      {"near clip", [&] { camera.nearClip = 1; }},
+      {"far clip", [&] { camera.farClip = 50; }},
+      {"set aspect", [&] { camera.setAspect(2); }},
+      {"screen size", [&] {
+         camera.resetAspect();
+         world.engine.screen().width = 1000;
+       }},
+      {"pixel size", [&] { camera.setPixelSize(300, 900); }},
+  };
+  for (const Case& c : cases) {
+    (void)camera.viewProjection();
+    c.change();
+    Camera& fresh = world.engine.createObject("Fresh").addComponent<Camera>();
+    fresh.transform().setPosition(camera.transform().position());
+    fresh.transform().setRotation(camera.transform().rotation());
+    fresh.fieldOfView = camera.fieldOfView;
+    fresh.nearClip = camera.nearClip;
+    fresh.farClip = camera.farClip;
+    fresh.setAspect(camera.aspect());
+    EXPECT_EQ(camera.viewMatrix(), fresh.viewMatrix()) << c.input;
+    EXPECT_EQ(camera.projectionMatrix(), fresh.projectionMatrix()) << c.input;
+    EXPECT_EQ(camera.viewProjection(), fresh.viewProjection()) << c.input;
+    EXPECT_EQ(camera.worldToScreenPoint({1, 0, 4}).z, fresh.worldToScreenPoint({1, 0, 4}).z) << c.input;
   }
 }
 
