@@ -33,7 +33,14 @@ void CameraController::onLateFrame() {
     const glm::vec3 goal = target->position() + curOffset;
     t.setPosition(changeCamera ? engine::easeTowards(t.position(), goal, smoothing, dt) : goal);
   }
-  t.setEulerAngles(engine::easeTowards(t.eulerAngles(), curRot, smoothing, dt));
+  const glm::quat now = t.rotation();
+  Eased& e = eased_;
+  if (!e.valid || !engine::sameBits(now, e.from) || !engine::sameBits(curRot, e.towards) ||
+      !engine::sameBits(smoothing, e.k) || !engine::sameBits(dt, e.dt)) {
+    e = {true, now, curRot, smoothing, dt,
+         engine::eulerRotation(engine::easeTowards(engine::eulerAngles(now), curRot, smoothing, dt))};
+  }
+  t.setRotation(e.rotation);
 }
 
 }  // namespace effects

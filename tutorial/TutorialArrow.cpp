@@ -95,8 +95,14 @@ void TutorialArrow::onFrame() {
   }
 
   // 8: yaw only, from the character towards the target.
-  const glm::vec3 angles = engine::eulerAngles(engine::lookRotation(targetPos - origin));
-  transform().setRotation(engine::eulerRotation({0.0f, angles.y, angles.z}));
+  const glm::vec3 along = targetPos - origin;
+  if (!aimed_ || !engine::sameBits(along, aimedAlong_)) {
+    const glm::vec3 angles = engine::eulerAngles(engine::lookRotation(along));
+    yaw_ = engine::eulerRotation({0.0f, angles.y, angles.z});
+    aimedAlong_ = along;
+    aimed_ = true;
+  }
+  transform().setRotation(yaw_);
 
   // 9-10: glide at the travel height.
   newIndicatorPos.y = yOffset;

@@ -59,6 +59,11 @@ class TutorialArrow : public engine::Component {
   engine::Ray ray;
   engine::RaycastHit hit;
 
+  // The yaw last made and the direction it was made for: a still scene aims the same way each frame.
+  bool aimed_ = false;
+  glm::vec3 aimedAlong_{0.0f};
+  glm::quat yaw_{1.0f, 0.0f, 0.0f, 0.0f};
+
   int tracedIndex_ = -1;  // the last target and visibility the trace reported
   bool tracedVisible_ = false;
 };

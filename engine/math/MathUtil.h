@@ -5,6 +5,9 @@
 
 #include "engine/math/Color.h"
 
+#include <bit>
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -24,6 +27,13 @@ inline constexpr glm::vec3 kOne3{1.0f, 1.0f, 1.0f};
 
 inline bool approxEqual(glm::vec3 a, glm::vec3 b) { return glm::dot(a - b, a - b) < kEpsilonSq; }
 inline bool isZero(glm::vec3 v) { return glm::dot(v, v) < kEpsilonSq; }
+
+// The same floats bit for bit, so a result kept from them is exactly what recomputing would give.
+inline bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool sameBits(glm::vec3 a, glm::vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+inline bool sameBits(glm::quat a, glm::quat b) {
+  return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
 
 // --- Rotations -------------------------------------------------------------------------------
 

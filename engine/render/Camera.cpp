@@ -1,7 +1,6 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
-#include <bit>
 #include <vector>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -9,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/math/MathUtil.h"
 #include "engine/render/ComponentList.h"
 
 namespace engine {
@@ -73,15 +73,6 @@ float Camera::aspect() const {
   if (aspect_ > 0) return aspect_;
   return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
-
-namespace {
-// Bit patterns, so a cached matrix is only reused for exactly the inputs it was made from.
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool sameBits(glm::vec3 a, glm::vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
-bool sameBits(glm::quat a, glm::quat b) {
-  return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
-}
-}  // namespace
 
 const Camera::Matrices& Camera::matrices() const {
   Matrices& m = matrices_;

@@ -70,7 +70,7 @@ class LongFrames : public CameraTest {
 };
 
 TEST_F(LongFrames, AFrameLongEnoughLandsExactlyOnTheView) {
-  world.runFrame();
+  world.runFrames(3);  // landed, then set to the same view again
   expectAngles(angles(), {40, 0, 0});
   controller->ChangeCamera();
   world.runFrame();

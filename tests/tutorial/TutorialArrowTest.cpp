@@ -64,6 +64,11 @@ TEST_F(Arrow, OnScreenItSettlesOverTheTargetAtItsTravelHeightTurnedTowardsIt) {
   ASSERT_EQ(1u, traced.size());
   EXPECT_EQ(0, traced[0]["index"]);
   EXPECT_EQ(true, traced[0]["visible"]);
+
+  const glm::vec3 moved{-4, 0, 6};  // after frames of aiming the same way
+  a->targets[0]->setPosition(moved);
+  runSeconds(3);
+  EXPECT_LT(headingTo(a, moved), 0.1f);
 }
 
 TEST_F(Arrow, FarOffTheLeftEdgeItSettlesOnTheViewsLeftSideOnTheLineToTheTarget) {
