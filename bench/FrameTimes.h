@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
+#include "engine/render/Renderer.h"
 
 namespace bench {
 
@@ -32,6 +33,19 @@ void timeFrames(benchmark::State& state, Frame&& frame) {
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+}
+
+// What the last drawn frame held, beside its times, and which driver drew it.
+inline void reportFrameStats(benchmark::State& state, const engine::Renderer& renderer) {
+  const engine::RenderStats& stats = renderer.lastFrameStats();
+  state.counters["draws"] = stats.drawCalls;
+  state.counters["meshes"] = stats.instances;
+  state.counters["shadow_casters"] = stats.shadowInstances;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["shadow_triangles"] = stats.shadowTriangles;
+  state.counters["kept_shadow_casters"] = stats.keptShadowInstances;
+  state.counters["coarser"] = stats.coarser;
+  state.SetLabel(renderer.glDescription());
 }
 
 }  // namespace bench

@@ -63,13 +63,7 @@ void BM_RenderFrame_Menu(benchmark::State& state) {
     game.frame();
     glFinish();
   });
-  state.counters["draws"] = renderer->lastFrameStats().drawCalls;
-  state.counters["meshes"] = renderer->lastFrameStats().instances;
-  state.counters["shadow_casters"] = renderer->lastFrameStats().shadowInstances;
-  state.counters["triangles"] = renderer->lastFrameStats().triangles;
-  state.counters["shadow_triangles"] = renderer->lastFrameStats().shadowTriangles;
-  state.counters["kept_shadow_casters"] = renderer->lastFrameStats().keptShadowInstances;
-  state.SetLabel(renderer->glDescription());
+  bench::reportFrameStats(state, *renderer);
   game.engine.setRenderer(nullptr);
   renderer->removeOverlay(&overlay);
 }

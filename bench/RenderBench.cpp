@@ -43,13 +43,7 @@ void BM_RenderFrame_Demo(benchmark::State& state) {
   for (int i = 0; i < 20; ++i) frame();
 
   bench::timeFrames(state, frame);
-  state.counters["meshes"] = renderer->lastFrameStats().instances;
-  state.counters["shadow_casters"] = renderer->lastFrameStats().shadowInstances;
-  state.counters["triangles"] = renderer->lastFrameStats().triangles;
-  state.counters["shadow_triangles"] = renderer->lastFrameStats().shadowTriangles;
-  state.counters["coarser"] = renderer->lastFrameStats().coarser;
-  state.counters["draws"] = renderer->lastFrameStats().drawCalls;
-  state.SetLabel(renderer->glDescription());
+  bench::reportFrameStats(state, *renderer);
 }
 BENCHMARK(BM_RenderFrame_Demo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
