@@ -116,14 +116,17 @@ void setChosenLook(int look) {
 void resetPreferences() { g_preferences = {}; }
 
 void showNativeAlert(NativeAlert alert) {
-  engine::trace("alert", [&] { return engine::TraceFields{{"title", alert.title}}; });
+  // The platform's dialog traces "alert" itself when it presents it; only the other paths trace here.
+  auto traceShown = [&] { engine::trace("alert", [&] { return engine::TraceFields{{"title", alert.title}}; }); };
   if (g_alertHook) {
+    traceShown();
     g_alertHook(alert);
     return;
   }
   engine::Engine* e = engine::Engine::current();
   auto* dialog = e ? e->service<engine::AlertDialog>() : nullptr;
   if (!dialog) {
+    traceShown();
     engine::log::error("SA: no alert dialog to show \"" + alert.title + "\"");
     if (alert.failed) alert.failed();
     return;

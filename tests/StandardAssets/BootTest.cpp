@@ -211,6 +211,7 @@ TEST_F(PrivacyPolicy, APromptThePlatformCannotShowDoesNotHoldTheBoot) {
   EXPECT_EQ(1, engine.activeScene().buildIndex) << "the game scene loads all the same";
   EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "SA: the privacy policy prompt could not be shown"));
   EXPECT_EQ(1, dialog.askedCount()) << "not asked again in this run";
+  EXPECT_EQ(1u, engine.trace().events("alert").size()) << "one alert, traced once";
   EXPECT_FALSE(SA::SaveData->privacyPolicyAccepted) << "not accepted: the next start asks again";
   EXPECT_FALSE(std::filesystem::exists(data / "save.data"));
   engine.setService<engine::AlertDialog>(nullptr);
