@@ -121,7 +121,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   long framesRun = 0;
   int drawnScene = -1;
   engine::SceneInfo shownScene;
-  StartupPreload preload(engine, gameSceneFile(options.assetsDir));
+  StartupPreload preload(engine, gameSceneFile(options.assetsDir), renderer.get());
 
   for (long frame = 1; exitCode == 0; ++frame) {
     engine.input().beginFrame();

@@ -6,13 +6,14 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
+#include "engine/render/Renderer.h"
 #include "level/LevelSpawnManager.h"
 #include "StandardAssets/TextScript.h"
 
 namespace app {
 
-StartupPreload::StartupPreload(engine::Engine& engine, std::string gameSceneFile)
-    : engine_(engine), gameSceneFile_(std::move(gameSceneFile)) {}
+StartupPreload::StartupPreload(engine::Engine& engine, std::string gameSceneFile, engine::Renderer* renderer)
+    : engine_(engine), renderer_(renderer), gameSceneFile_(std::move(gameSceneFile)) {}
 
 void StartupPreload::afterFrame() {
   if (done_) return;
@@ -45,23 +46,30 @@ void StartupPreload::step() {
     case 3: {
       // A device that only keeps time never needs samples.
       auto* device = engine_.service<engine::AudioDevice>();
-      if (!device || !device->soundsAloud()) break;
+      if (!device || !device->soundsAloud()) return;
       clips_ = store.loadedAssets<engine::AudioClip>();
       for (engine::AudioClip* clip : clips_) clip->makeSamplesAhead();
       return;
     }
     default: {
-      auto* device = engine_.service<engine::AudioDevice>();
-      if (!device) break;
-      auto ready = std::stable_partition(clips_.begin(), clips_.end(), [](engine::AudioClip* c) { return !c->samplesReady(); });
-      for (auto it = ready; it != clips_.end(); ++it) device->prepare(**it);
-      clips_.erase(ready, clips_.end());
-      if (clips_.empty()) break;
+      // Both a piece at a time, so that no boot frame misses its time.
+      const bool clipsLeft = handOverClips();
+      const bool drawingLeft = renderer_ && renderer_->prepareAhead();
+      if (!clipsLeft && !drawingLeft) break;
       --next_;  // again after the next frame
       return;
     }
   }
   done_ = true;
+}
+
+bool StartupPreload::handOverClips() {
+  auto* device = engine_.service<engine::AudioDevice>();
+  if (!device) clips_.clear();
+  auto ready = std::stable_partition(clips_.begin(), clips_.end(), [](engine::AudioClip* c) { return !c->samplesReady(); });
+  for (auto it = ready; it != clips_.end(); ++it) device->prepare(**it);
+  clips_.erase(ready, clips_.end());
+  return !clips_.empty();
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <cstring>
 #include <limits>
@@ -582,10 +583,7 @@ struct Renderer::Impl {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     if (shadows) {
-      // The light's view keeps the world's handedness, so its front faces turn the other way.
-      glFrontFace(GL_CCW);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(1.5f, 3.0f);
+      shadowPassState(true);
       depth.use();
       depth.set("uLightViewProj", lightViewProj);
       glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);
@@ -602,8 +600,7 @@ struct Renderer::Impl {
       }
       shadowMap.begin(/*clear=*/!useKept);
       drawBatches(Pass::kShadow);
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glFrontFace(GL_CW);
+      shadowPassState(false);
     }
     // The frame is cleared once the shadow map is handed over, so each target is drawn in one go
     // (a tiling rasteriser neither stores nor reloads it between passes), and the visible meshes
@@ -638,9 +635,7 @@ struct Renderer::Impl {
     glActiveTexture(GL_TEXTURE0);
 
     // The sky fills what no mesh covered.
-    glDisable(GL_CULL_FACE);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    skyPassState(true);
     sky.use();
     sky.set("uInvViewProj", glm::inverse(viewProj));
     sky.set("uCameraPos", camPos);
@@ -650,8 +645,7 @@ struct Renderer::Impl {
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+    skyPassState(false);
     ++stats.drawCalls;
 
     glm::mat4 camWorld = glm::inverse(view);
@@ -667,6 +661,165 @@ struct Renderer::Impl {
       meshes.collect();
       textures.collect();
     }
+  }
+
+  // Set on (and back) around the shadow pass, which draws with culling on and front faces clockwise.
+  static void shadowPassState(bool on) {
+    // The light's view keeps the world's handedness, so its front faces turn the other way.
+    glFrontFace(on ? GL_CCW : GL_CW);
+    if (on) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.5f, 3.0f);
+    } else {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+  }
+  static void skyPassState(bool on) {
+    if (on) glDisable(GL_CULL_FACE);
+    glDepthFunc(on ? GL_LEQUAL : GL_LESS);
+    glDepthMask(on ? GL_FALSE : GL_TRUE);
+  }
+
+  // Renderer::prepareAhead: meshes of renderers in templates, then one draw of each program in each
+  // vertex layout and pass those renderers will be drawn with. Templates read later start it again.
+  enum class Warm { kShadow, kLit, kSky };
+  struct WarmDraw {
+    Warm pass;
+    int variant;
+    bool blended;
+    std::uint64_t texture;
+    MeshPtr mesh;  // held until drawn
+    TexturePtr textureRef;
+  };
+  std::vector<WarmDraw> warmDraws;
+  size_t warmNext = 0;
+  bool aheadUploaded = false, warmListed = false;
+  std::uint64_t aheadRenderers = 0;  // MeshRenderer::madeCount() when they were last listed
+
+  bool prepareAhead() {
+    if (warmListed && MeshRenderer::madeCount() != aheadRenderers) aheadUploaded = warmListed = false;
+    if (!aheadUploaded) {
+      aheadUploaded = uploadAhead();
+      return true;
+    }
+    if (!warmListed) {
+      warmListed = true;
+      aheadRenderers = MeshRenderer::madeCount();
+      listWarmDraws();
+    }
+    if (warmNext == warmDraws.size()) return false;
+    WarmDraw& w = warmDraws[warmNext++];
+    drawWarm(w);
+    w.mesh.reset();
+    w.textureRef.reset();
+    return warmNext < warmDraws.size();
+  }
+
+  template <class F>
+  static void forEachAheadMesh(F&& f) {
+    for (const MeshRenderer* r : MeshRenderer::allRenderers()) {
+      if (r->liveEngine() || !r->mesh || r->mesh->indices().empty()) continue;
+      f(*r, r->mesh);
+      for (const Mesh::Level& level : r->mesh->coarserLevels())
+        if (level.mesh && !level.mesh->indices().empty()) f(*r, level.mesh);
+    }
+  }
+
+  // True once every such mesh is uploaded; stops after a few milliseconds otherwise.
+  bool uploadAhead() {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(4);
+    bool done = true;
+    forEachAheadMesh([&](const MeshRenderer&, const MeshPtr& mesh) {
+      if (!done) return;
+      const size_t before = meshes.size();
+      meshes.get(mesh);
+      if (meshes.size() != before && Clock::now() > until) done = false;
+    });
+    return done;
+  }
+
+  void listWarmDraws() {
+    auto add = [&](Warm pass, int variant, const MeshPtr& mesh, const TexturePtr& texture) {
+      const bool blended = mesh && mesh->blendShapeCount() > 0;
+      const std::uint64_t tex = texture ? texture->id() : 0;
+      for (const WarmDraw& w : warmDraws)
+        if (w.pass == pass && w.variant == variant && w.blended == blended && w.texture == tex) return;
+      warmDraws.push_back({pass, variant, blended, tex, mesh, texture});
+    };
+    forEachAheadMesh([&](const MeshRenderer& r, const MeshPtr& mesh) {
+      if (shadowsAvailable && r.castShadows) add(Warm::kShadow, 0, mesh, nullptr);
+      const TexturePtr& tex = r.material.texture;
+      add(Warm::kLit, (tex ? kTextured : kPlain) | (shadowsAvailable && r.receiveShadows ? kShadowed : kPlain), mesh, tex);
+      add(Warm::kSky, 0, nullptr, nullptr);
+    });
+  }
+
+  // Into the frame's targets (or the shadow map), with the state the frame's pass has: one instance
+  // fitted into the view and its mirror image, so that some of the mesh faces the view whichever
+  // way it winds and the draw reaches the rasteriser.
+  void drawWarm(const WarmDraw& w) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (w.pass == Warm::kSky) {
+      targets.bindForDrawing();
+      skyPassState(true);
+      sky.use();
+      glBindVertexArray(emptyVertexArray);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      skyPassState(false);
+    } else {
+      const Bounds& b = w.mesh->bounds();
+      const glm::vec3 extent = b.max - b.min;
+      const float scale = 0.8f / std::max({extent.x, extent.y, extent.z, 1e-3f});
+      const glm::mat4 model = glm::rotate(glm::mat4(1.0f), 0.6f, glm::normalize(glm::vec3(1.0f, 1.0f, 0.0f))) *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(scale)) * glm::translate(glm::mat4(1.0f), -b.center());
+      InstanceData d[2] = {};
+      std::memcpy(d[0].model, glm::value_ptr(model), sizeof d[0].model);
+      const glm::mat4 mirrored = model * glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+      std::memcpy(d[1].model, glm::value_ptr(mirrored), sizeof d[1].model);
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(d);
+      upload.assign(bytes, bytes + sizeof d);
+      const GpuMesh& g = meshes.get(w.mesh);
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(GL_CW);
+      const bool shadow = w.pass == Warm::kShadow;
+      if (shadow) {
+        shadowPassState(true);
+        depth.use();
+        depth.set("uLightViewProj", glm::mat4(1.0f));
+        shadowMap.begin();
+      } else {
+        targets.bindForDrawing();
+        GlProgram& p = lit[w.variant];
+        p.use();
+        p.set("uViewProj", glm::mat4(1.0f));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowsAvailable ? shadowMap.texture() : 0);
+        glActiveTexture(GL_TEXTURE0);
+        if (w.textureRef) glBindTexture(GL_TEXTURE_2D, textures.get(w.textureRef));
+        glVertexAttrib3f(shaders::kBlendNormal, 0, 0, 0);
+      }
+      glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);
+      InstanceBuffer& instances = instanceBuffers[shadow ? 1 : 0];
+      instances.upload(upload);
+      glBindVertexArray(shadow ? g.depthVertexArray : g.vertexArray);
+      GpuMeshes::bindInstances(instances.name, 0);
+      glDrawElementsInstanced(GL_TRIANGLES, shadow ? g.depthIndexCount : g.indexCount, GL_UNSIGNED_INT, nullptr, 2);
+      if (shadow) shadowPassState(false);
+      glDisable(GL_CULL_FACE);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   void clearFrame() {
@@ -700,6 +853,7 @@ std::unique_ptr<Renderer> Renderer::create(Engine& engine, int widthPx, int heig
 }
 
 void Renderer::renderFrame() { impl_->render(); }
+bool Renderer::prepareAhead() { return impl_->prepareAhead(); }
 void Renderer::resize(int w, int h) {
   if (w != impl_->width || h != impl_->height) impl_->resize(w, h);
 }

@@ -13,7 +13,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshParts.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/Template.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TestWorld.h"
 
@@ -224,6 +226,41 @@ TEST_F(RendererTest, MeshesOfHiddenObjectsAreUploadedBeforeTheyShow) {
   render();
   EXPECT_EQ(renderer->lastFrameStats().instances, 2);
   EXPECT_EQ(renderer->lastFrameStats().meshesUploaded, 0);
+}
+
+// A loading screen's frames take on the first-frame work of what a template will show: its meshes
+// are uploaded and its programs drawn once, and none of those draws is left in a later frame.
+TEST_F(RendererTest, WorkDoneAheadForATemplateLeavesNoTraceInTheFrames) {
+  addSun({1, -2, 0.5f});
+  addMesh(primitiveMesh(PrimitiveShape::Box), {0, 0.5f, 0});
+  render();
+  render();
+  const std::vector<std::uint8_t> before = pixels;
+
+  Template pieces;
+  auto addPiece = [&](MeshPtr mesh) -> MeshRenderer& {
+    auto& r = pieces.createObject("Piece").addComponent<MeshRenderer>();
+    r.mesh = std::move(mesh);
+    return r;
+  };
+  MeshDesc dented;
+  dented.parts.push_back(MeshPart{});
+  dented.parts.back().shape = PrimitiveShape::Sphere;
+  dented.blendShapes.push_back({"dent", {MeshDent{{0, 0.5f, 0}, 0.4f, {0, -0.2f, 0}}}});
+  addPiece(buildMesh(dented));
+  addPiece(primitiveMesh(PrimitiveShape::Cylinder)).receiveShadows = false;
+  addPiece(primitiveMesh(PrimitiveShape::Plane)).material.texture = Texture::checker(16, 2, 0xff0000ffu, 0x0000ffffu);
+  int calls = 0;
+  while (renderer->prepareAhead()) ASSERT_LT(++calls, 100);
+  EXPECT_GE(calls, 4);  // the uploads, then a draw a call: shadows, lit kinds, sky
+  render();
+  EXPECT_EQ(pixels, before);
+
+  registerRenderTypes();
+  world.engine.instantiateAll(pieces);
+  render();
+  EXPECT_EQ(renderer->lastFrameStats().meshesUploaded, 0);
+  EXPECT_GE(renderer->lastFrameStats().instances, 2);
 }
 
 TEST_F(RendererTest, ReceiversCanOptOutOfShadowsTexturedOnesIncluded) {
