@@ -121,7 +121,8 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   long framesRun = 0;
   int drawnScene = -1;
   engine::SceneInfo shownScene;
-  StartupPreload preload(engine, gameSceneFile(options.assetsDir), renderer.get());
+  StartupPreload preload(engine, gameSceneFile(options.assetsDir), renderer.get(),
+                         uiOverlay ? &uiOverlay->canvas() : nullptr);
 
   for (long frame = 1; exitCode == 0; ++frame) {
     engine.input().beginFrame();

@@ -7,13 +7,15 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "level/LevelSpawnManager.h"
 #include "StandardAssets/TextScript.h"
 
 namespace app {
 
-StartupPreload::StartupPreload(engine::Engine& engine, std::string gameSceneFile, engine::Renderer* renderer)
-    : engine_(engine), renderer_(renderer), gameSceneFile_(std::move(gameSceneFile)) {}
+StartupPreload::StartupPreload(engine::Engine& engine, std::string gameSceneFile, engine::Renderer* renderer,
+                               engine::ui::CanvasRenderer* canvas)
+    : engine_(engine), renderer_(renderer), canvas_(canvas), gameSceneFile_(std::move(gameSceneFile)) {}
 
 void StartupPreload::afterFrame() {
   if (done_) return;
@@ -55,7 +57,8 @@ void StartupPreload::step() {
       // Both a piece at a time, so that no boot frame misses its time.
       const bool clipsLeft = handOverClips();
       const bool drawingLeft = renderer_ && renderer_->prepareAhead();
-      if (!clipsLeft && !drawingLeft) break;
+      const bool atlasesLeft = canvas_ && canvas_->uploadAhead();
+      if (!clipsLeft && !drawingLeft && !atlasesLeft) break;
       --next_;  // again after the next frame
       return;
     }

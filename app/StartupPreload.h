@@ -15,14 +15,18 @@ namespace engine {
 class AudioClip;
 class Engine;
 class Renderer;
+namespace ui {
+class CanvasRenderer;
+}
 }  // namespace engine
 
 namespace app {
 
 class StartupPreload {
  public:
-  // Without a renderer (headless) nothing is drawn ahead.
-  StartupPreload(engine::Engine& engine, std::string gameSceneFile, engine::Renderer* renderer = nullptr);
+  // Without renderers (headless) nothing is drawn ahead.
+  StartupPreload(engine::Engine& engine, std::string gameSceneFile, engine::Renderer* renderer = nullptr,
+                 engine::ui::CanvasRenderer* canvas = nullptr);
   // The next step while the boot scene is on screen; nothing more once another scene has loaded.
   void afterFrame();
   bool done() const { return done_; }
@@ -33,6 +37,7 @@ class StartupPreload {
 
   engine::Engine& engine_;
   engine::Renderer* renderer_;
+  engine::ui::CanvasRenderer* canvas_;
   std::string gameSceneFile_;
   engine::TemplateRef gameScene_;
   std::vector<engine::AudioClip*> clips_;  // made ahead, not yet handed to the device

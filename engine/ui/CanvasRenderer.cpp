@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiShaders.h"
 #include "engine/ui/UiSystem.h"
@@ -147,6 +148,7 @@ unsigned CanvasRenderer::textureFor(const TextureImage* image) {
   if (t.id && t.version == image->version) return t.id;
   if (!t.id) glGenTextures(1, &t.id);
   t.version = image->version;
+  ++stats_.texturesUploaded;
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   bool alpha = image->channels == 1;
@@ -229,12 +231,31 @@ void CanvasRenderer::drawTextLayer(GlProgram& p, int layer, const glm::vec4& col
   ++stats_.drawCalls;
 }
 
-void CanvasRenderer::drawCanvas(Canvas& canvas, const glm::mat4& mvp, float pixelsPerUnit) {
+bool CanvasRenderer::uploadAhead() {
+  if (!triedInit_ && !init()) return false;
+  if (!ready()) return false;
+  const TextureImage* next = nullptr;
+  FontLibrary::global().forEachFace([&](FontFace& face) {
+    face.forEachAtlasImage([&](const TextureImage& image) {
+      if (!next && !textures_.count(&image)) next = &image;
+    });
+  });
+  if (!next) return false;
+  textureFor(next);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
+void CanvasRenderer::build(Canvas& canvas, float pixelsPerUnit) {
   CanvasBuffers& b = buffersFor(canvas);
   b.drawn = true;
   b.geometry.update(canvas.graphics(), BuildContext{pixelsPerUnit});
   stats_.graphicsRebuilt += b.geometry.rebuiltCount();
   upload(b);
+}
+
+void CanvasRenderer::drawCanvas(Canvas& canvas, const glm::mat4& mvp, float pixelsPerUnit) {
+  CanvasBuffers& b = buffersFor(canvas);
   // Shapes in a row with the same texture go in one draw; each text is a draw of its own.
   const std::vector<UiDrawCommand>& commands = b.geometry.mesh().commands;
   for (std::size_t i = 0; i < commands.size();) {
@@ -266,12 +287,20 @@ void CanvasRenderer::draw(int viewportWidth, int viewportHeight, const glm::mat4
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   for (auto& b : canvases_) b->drawn = false;
+  auto pixelsPerUnit = [&](Canvas& c) {
+    if (c.isWorldSpace()) return c.rootCanvas()->pixelsPerUnit;
+    const glm::vec2 size = c.size();
+    return size.x > 0.0f ? static_cast<float>(viewportWidth) / size.x : c.scaleFactor();
+  };
+  // Every canvas is built before any is drawn: texts add their glyphs to shared distance atlases as
+  // they are built, and a texture changed after a draw that reads it waits for that draw to finish.
+  for (Canvas* c : ui_.drawOrder()) build(*c, pixelsPerUnit(*c));
 
   // World-space canvases sit in the scene: tested against its depth.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   for (Canvas* c : ui_.drawOrder())
-    if (c->isWorldSpace()) drawCanvas(*c, viewProjection * c->rootCanvas()->worldMatrix(), c->rootCanvas()->pixelsPerUnit);
+    if (c->isWorldSpace()) drawCanvas(*c, viewProjection * c->rootCanvas()->worldMatrix(), pixelsPerUnit(*c));
 
   // Overlays: canvas units to the viewport, on top of everything.
   glDisable(GL_DEPTH_TEST);
@@ -279,8 +308,7 @@ void CanvasRenderer::draw(int viewportWidth, int viewportHeight, const glm::mat4
     if (c->isWorldSpace()) continue;
     glm::vec2 size = c->size();
     glm::mat4 ortho = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
-    float ppu = size.x > 0.0f ? static_cast<float>(viewportWidth) / size.x : c->scaleFactor();
-    drawCanvas(*c, ortho, ppu);
+    drawCanvas(*c, ortho, pixelsPerUnit(*c));
   }
   (void)viewportHeight;
 

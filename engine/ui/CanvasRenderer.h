@@ -34,12 +34,17 @@ class CanvasRenderer {
   // depth testing as found.
   void draw(int viewportWidth, int viewportHeight, const glm::mat4& viewProjection);
 
+  // Uploads one glyph atlas made ahead of its first draw (FontFace::prepareAtlas), in frames with
+  // time to spare (a loading screen's); false when none is left. The current context's.
+  bool uploadAhead();
+
   // False when the shaders could not be built (logged once); draw() then does nothing.
   bool ready() const { return built_ || !triedInit_; }
 
   struct FrameStats {
     int graphicsRebuilt = 0;
     std::size_t bytesUploaded = 0;  // vertices and indices; textures not counted
+    int texturesUploaded = 0;       // new ones and changed ones
     int drawCalls = 0;
   };
   const FrameStats& lastFrameStats() const { return stats_; }
@@ -59,6 +64,7 @@ class CanvasRenderer {
   void release(CanvasBuffers& b);
   void upload(CanvasBuffers& b);
   void ensureQuadIndices(std::size_t quads);
+  void build(Canvas& canvas, float pixelsPerUnit);
   void drawCanvas(Canvas& canvas, const glm::mat4& mvp, float pixelsPerUnit);
   void drawShapes(CanvasBuffers& b, const UiDrawCommand& run, const glm::mat4& mvp);
   void drawText(CanvasBuffers& b, const UiDrawCommand& cmd, const glm::mat4& mvp, float pixelsPerUnit);

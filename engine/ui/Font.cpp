@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,18 @@ const FontAtlas& FontFace::atlas(int pixelSize) {
 bool FontFace::hasAtlas(int pixelSize) const {
   pixelSize = std::clamp(pixelSize, 4, kMaxAtlasPixels);
   return atlases_.count(pixelSize) || preparing_.count(pixelSize);
+}
+
+void FontFace::forEachAtlasImage(const std::function<void(const TextureImage&)>& f) {
+  for (auto it = preparing_.begin(); it != preparing_.end();) {
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    atlases_[it->first] = it->second.get();
+    it = preparing_.erase(it);
+  }
+  for (const auto& [size, atlas] : atlases_) f(atlas->image());
 }
 
 void FontFace::prepareAtlas(int pixelSize) {
@@ -186,6 +199,11 @@ FontFace* FontLibrary::get(const std::string& nameOrPath) {
   FontFace* face = it != faces_.end() ? it->second.get() : loadNamed(key);
   if (face || key == kDefaultFont) return face;
   return get(kDefaultFont);
+}
+
+void FontLibrary::forEachFace(const std::function<void(FontFace&)>& f) {
+  for (auto& [key, face] : faces_)
+    if (face) f(*face);
 }
 
 FontFace* FontLibrary::loadNamed(const std::string& key) {

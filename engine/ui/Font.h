@@ -4,6 +4,7 @@
 // outlines.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -52,6 +53,8 @@ class FontFace {
   void prepareAtlas(int pixelSize);
   // The atlas of this pixel size is made or under way.
   bool hasAtlas(int pixelSize) const;
+  // The images of the atlases made so far, those finished on workers included.
+  void forEachAtlasImage(const std::function<void(const TextureImage&)>& f);
   // Distances to the glyphs' edges for a text drawn at this pixel size (see DistanceAtlas).
   DistanceAtlas& distanceAtlas(float pixelSize);
 
@@ -103,6 +106,7 @@ class FontLibrary {
   // .ttf/.otf file. An empty or unknown font gives the default font (after one logged error); null
   // only when no font can be read at all.
   FontFace* get(const std::string& nameOrPath);
+  void forEachFace(const std::function<void(FontFace&)>& f);
   // Folders searched for font names, first match wins.
   void addFolder(std::string folder) { folders_.insert(folders_.begin(), std::move(folder)); }
 

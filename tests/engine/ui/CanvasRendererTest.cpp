@@ -3,11 +3,14 @@
 // context can be made.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEffects.h"
@@ -144,6 +147,34 @@ struct StrokeScene {
 };
 
 }  // namespace
+
+// Outlined texts on two canvases add glyphs to one distance atlas: it is uploaded once in the
+// frame, after both are built, not again between their draws (which would wait for the first). The
+// glyph atlas made ahead is uploaded ahead, before the frame.
+TEST(CanvasRenderer, EachTextureIsUploadedOnceAFrameAndAtlasesMadeAheadBeforeIt) {
+  GlContext gl(720, 1280);
+  if (!gl.ok()) GTEST_SKIP() << "no GL context: " << gl.error();
+  UiWorld w;
+  constexpr int kSize = 57;  // an atlas and distance atlas of their own; glyphs no other test draws
+  for (const char* s : {"\u00c6\u00d0", "\u00de\u00df"}) {
+    engine::ui::Canvas& c = w.makeCanvas(s);
+    auto& text = w.makeRect(c.object(), "Text", {0, 0}, {700, 200}).addComponent<engine::ui::Text>();
+    text.setText(s);
+    text.setFont("DejaVuSans-Bold");
+    text.setFontSize(kSize);
+    text.object().addComponent<engine::ui::Outline>().effectDistance = {2, 2};
+  }
+  engine::ui::FontLibrary::global().get("DejaVuSans-Bold")->prepareAtlas(kSize);
+  engine::ui::CanvasRenderer renderer(w.ui);
+  w.runFrame();
+  for (int wait = 0; wait < 5000 && !renderer.uploadAhead(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (renderer.uploadAhead()) {
+  }
+  renderer.draw(720, 1280, glm::mat4(1.0f));
+  EXPECT_EQ(renderer.lastFrameStats().texturesUploaded, 1);
+  renderer.draw(720, 1280, glm::mat4(1.0f));
+  EXPECT_EQ(renderer.lastFrameStats().texturesUploaded, 0);
+}
 
 // Across the stem, the outline runs from the letter's edge (grey 0.5 between black and white) out
 // to where black meets the background (grey 0.25): the outline's width, whatever the size.
