@@ -24,11 +24,6 @@ int g_targetFrameRate = -1;
 std::function<void(const NativeAlert&)> g_alertHook;
 Preferences g_preferences;
 
-void applySound() {
-  if (engine::Engine* e = engine::Engine::current())
-    if (auto* audio = e->service<engine::AudioDevice>()) audio->setMuted(!g_preferences.soundOn);
-}
-
 void savePreferences() {
   const std::filesystem::path file = std::filesystem::path(persistentDataPath()) / kPreferencesFileName;
   std::string error;
@@ -73,6 +68,11 @@ void playPlatformHaptic(HapticTypes type) {
   // The platform's haptics trace the event themselves; without them the trace still tells.
   if (haptics) haptics->play(static_cast<int>(type), enumNames(type)[index]);
   else engine::trace("haptic", [&] { return engine::TraceFields{{"type", enumNames(type)[index]}}; });
+}
+
+void applySound() {
+  if (engine::Engine* e = engine::Engine::current())
+    if (auto* audio = e->service<engine::AudioDevice>()) audio->setMuted(!g_preferences.soundOn);
 }
 
 void loadPreferences() {

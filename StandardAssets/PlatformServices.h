@@ -22,6 +22,9 @@ void playPlatformHaptic(HapticTypes type);
 // The player's switches and chosen look, remembered in "preferences.json" in the data folder (not in the save
 // record). Read once at boot; each change is written at once. Sound off mutes the audio device.
 void loadPreferences();
+// Mutes the current engine's audio device while sound is switched off: again for a device that
+// came after the preferences were read.
+void applySound();
 bool soundOn();
 void setSoundOn(bool on);
 bool vibrationOn();

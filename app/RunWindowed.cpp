@@ -13,6 +13,7 @@
 #include "app/InputScript.h"
 #include "app/StartupPreload.h"
 #include "app/UiOverlay.h"
+#include "StandardAssets/PlatformServices.h"
 #include "bot/Autoplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -74,6 +75,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   platform::ServiceOptions serviceOptions;
   serviceOptions.dataDir = options.dataDir;
   serviceOptions.modalAlerts = !screenshotRun;  // nobody is there to answer a screenshot run's alert
+  serviceOptions.openAudioAhead = true;          // while the boot wakes and the window opens
   auto services = platform::installDesktopServices(engine, serviceOptions);
   services->framePacing().targetFrameRate = options.fps;
 
@@ -108,6 +110,8 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
     renderer->addOverlay(uiOverlay.get());
   }
   platform::updateScreen(engine.screen(), window->pixelWidth(), window->pixelHeight(), window->dpiScale(), simulatedSafeArea);
+  // Long open by now; the boot read the player's sound switch before it was there.
+  if (services->awaitAudio()) StandardAssets::applySound();
 
   // A screenshot run steps a fixed 1/fps a frame and never sleeps, so the picture does not depend
   // on the machine's speed.

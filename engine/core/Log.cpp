@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "engine/core/SceneObject.h"
 
@@ -23,6 +24,9 @@ const char* levelName(LogLevel level) {
 }  // namespace
 
 void log::write(LogLevel level, std::string_view message, const SceneObject* context) {
+  // Devices opened on worker threads log too.
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
   bool silenced = false;
   for (LogCapture* c : captures()) {
     c->entries_.push_back({level, std::string(message), context ? context->name() : std::string()});

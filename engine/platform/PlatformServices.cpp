@@ -48,6 +48,13 @@ void PlatformServices::setAlertParent(SDL_Window* window) {
   if (auto* modal = dynamic_cast<SdlAlertDialog*>(alerts_.get())) modal->setParent(window);
 }
 
+bool PlatformServices::awaitAudio() {
+  if (!audioAhead_.valid()) return false;
+  audio_ = audioAhead_.get();
+  engine_.setService<AudioDevice>(audio_.get());
+  return true;
+}
+
 void PlatformServices::afterFrame() {
   alerts_->present();
   if (++frames_ == 2 && sdlHaptics_) sdlHaptics_->start();  // the first frame is on screen
@@ -71,7 +78,10 @@ std::unique_ptr<PlatformServices> installDesktopServices(Engine& engine, const S
     s->alerts_ = std::move(alerts);
   }
   s->browser_ = std::make_unique<SdlBrowser>();
-  s->audio_ = openAudioDevice(engine.time());
+  if (options.openAudioAhead)
+    s->audioAhead_ = std::async(std::launch::async, [&clock = engine.time()] { return openAudioDevice(clock); });
+  else
+    s->audio_ = openAudioDevice(engine.time());
   s->install();
   return s;
 }

@@ -2,6 +2,7 @@
 // Installs the platform's services into an engine, owned together and taken out again when the
 // owner goes: the data folder, haptics, the alert dialog, the browser, frame pacing and the audio
 // device. The desktop set talks to SDL and OpenAL; the headless set has no devices at all.
+#include <future>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ struct ServiceOptions {
   // Alerts as modal message boxes; off for runs nobody watches (screenshots), whose alerts then
   // stay open without blocking, as headless ones do.
   bool modalAlerts = true;
+  // Desktop: the sound device opens on a worker thread (its mixer takes milliseconds to start)
+  // and becomes the engine's audio device at awaitAudio(); until then the engine has none.
+  bool openAudioAhead = false;
 };
 
 class PlatformServices {
@@ -51,6 +55,9 @@ class PlatformServices {
   // Once a frame, after the engine's frame: shows an alert the frame asked for and runs its actions.
   // After the first frame it also starts what need not hold that frame up (the controllers' scan).
   void afterFrame();
+  // With ServiceOptions::openAudioAhead: waits for the sound device and installs it. True when this
+  // call installed it; what the device was told before (its mute) is then the caller's to repeat.
+  bool awaitAudio();
 
  private:
   friend std::unique_ptr<PlatformServices> installDesktopServices(Engine&, const ServiceOptions&);
@@ -65,6 +72,7 @@ class PlatformServices {
   std::unique_ptr<Browser> browser_;
   std::unique_ptr<FramePacing> framePacing_;
   std::unique_ptr<AudioDevice> audio_;
+  std::future<std::unique_ptr<AudioDevice>> audioAhead_;
   HeadlessAlertDialog* headlessAlerts_ = nullptr;
   SdlHaptics* sdlHaptics_ = nullptr;  // started after the first frame
   long frames_ = 0;

@@ -128,3 +128,23 @@ TEST(PlatformServices, HeadlessServicesAreInstalledAndTakenOutAgain) {
   EXPECT_EQ(w.engine.service<engine::AudioDevice>(), nullptr);
   EXPECT_EQ(w.engine.service<engine::AlertDialog>(), nullptr);
 }
+
+// The desktop sound device opened on a worker thread: the engine has none until it is awaited,
+// then it has it (OpenAL's, or the null device where no card opens), and loses it with the services.
+TEST(PlatformServices, ASoundDeviceOpenedAheadIsTheEnginesOnceAwaited) {
+  testing_support::TestWorld w;
+  {
+    engine::platform::ServiceOptions options;
+    options.dataDir = testing::TempDir();
+    options.openAudioAhead = true;
+    options.modalAlerts = false;
+    auto s = engine::platform::installDesktopServices(w.engine, options);
+    EXPECT_EQ(w.engine.service<engine::AudioDevice>(), nullptr);
+    EXPECT_TRUE(s->awaitAudio());
+    ASSERT_NE(w.engine.service<engine::AudioDevice>(), nullptr);
+    EXPECT_EQ(w.engine.service<engine::AudioDevice>(), &s->audio());
+    EXPECT_FALSE(s->awaitAudio());
+    EXPECT_EQ(w.engine.service<engine::AudioDevice>(), &s->audio());
+  }
+  EXPECT_EQ(w.engine.service<engine::AudioDevice>(), nullptr);
+}
