@@ -54,11 +54,10 @@ void StartupPreload::step() {
       return;
     }
     default: {
-      // Both a piece at a time, so that no boot frame misses its time.
       const bool clipsLeft = handOverClips();
-      const bool drawingLeft = renderer_ && renderer_->prepareAhead();
-      const bool atlasesLeft = canvas_ && canvas_->uploadAhead();
-      if (!clipsLeft && !drawingLeft && !atlasesLeft) break;
+      // One slow piece a frame, so that no boot frame misses its time: atlases, else the renderer's next.
+      const bool drawingLeft = (canvas_ && canvas_->uploadAhead()) || (renderer_ && renderer_->prepareAhead());
+      if (!clipsLeft && !drawingLeft) break;
       --next_;  // again after the next frame
       return;
     }

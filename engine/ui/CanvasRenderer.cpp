@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 
 #include <epoxy/gl.h>
@@ -234,16 +235,18 @@ void CanvasRenderer::drawTextLayer(GlProgram& p, int layer, const glm::vec4& col
 bool CanvasRenderer::uploadAhead() {
   if (!triedInit_ && !init()) return false;
   if (!ready()) return false;
-  const TextureImage* next = nullptr;
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(4);
+  bool uploaded = false;
   FontLibrary::global().forEachFace([&](FontFace& face) {
     face.forEachAtlasImage([&](const TextureImage& image) {
-      if (!next && !textures_.count(&image)) next = &image;
+      if (textures_.count(&image) || Clock::now() > until) return;
+      textureFor(&image);
+      uploaded = true;
     });
   });
-  if (!next) return false;
-  textureFor(next);
   glBindTexture(GL_TEXTURE_2D, 0);
-  return true;
+  return uploaded;
 }
 
 void CanvasRenderer::build(Canvas& canvas, float pixelsPerUnit) {

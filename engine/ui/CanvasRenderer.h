@@ -34,8 +34,9 @@ class CanvasRenderer {
   // depth testing as found.
   void draw(int viewportWidth, int viewportHeight, const glm::mat4& viewProjection);
 
-  // Uploads one glyph atlas made ahead of its first draw (FontFace::prepareAtlas), in frames with
-  // time to spare (a loading screen's); false when none is left. The current context's.
+  // Uploads glyph atlases made ahead of their first draw (FontFace::prepareAtlas) for a few
+  // milliseconds, in frames with time to spare (a loading screen's); false when there were none
+  // left. The current context's.
   bool uploadAhead();
 
   // False when the shaders could not be built (logged once); draw() then does nothing.
