@@ -163,16 +163,36 @@ unsigned CanvasRenderer::textureFor(const TextureImage* image) {
 }
 
 void CanvasRenderer::drawShapes(CanvasBuffers& b, const UiDrawCommand& run, const glm::mat4& mvp) {
-  GlProgram& p = run.radial ? radialShapes_ : shapes_;
-  p.use();
-  p.set("uMvp", mvp);
-  p.set("uTex", 0);
-  p.set("uKind", run.kind == TextureKind::Rgba ? 1 : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textureFor(run.texture));
-  glBindVertexArray(b.shapeVao);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT, quadOffset(run.firstQuad));
-  ++stats_.drawCalls;
+  // Quads without alpha at any corner are left out: the shader would discard every pixel of them,
+  // and an invisible hit area over the whole screen costs a full-screen pass on a software rasteriser.
+  const std::vector<UiVertex>& vertices = b.geometry.mesh().vertices;
+  auto invisible = [&](std::uint32_t quad) {
+    const UiVertex* v = &vertices[static_cast<std::size_t>(quad) * 4];
+    return v[0].color.a <= 0.0f && v[1].color.a <= 0.0f && v[2].color.a <= 0.0f && v[3].color.a <= 0.0f;
+  };
+  const std::uint32_t end = run.firstQuad + run.quadCount;
+  bool ready = false;
+  for (std::uint32_t q = run.firstQuad; q < end;) {
+    if (invisible(q)) {
+      ++q;
+      continue;
+    }
+    const std::uint32_t first = q;
+    while (q < end && !invisible(q)) ++q;
+    if (!ready) {
+      GlProgram& p = run.radial ? radialShapes_ : shapes_;
+      p.use();
+      p.set("uMvp", mvp);
+      p.set("uTex", 0);
+      p.set("uKind", run.kind == TextureKind::Rgba ? 1 : 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textureFor(run.texture));
+      glBindVertexArray(b.shapeVao);
+      ready = true;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((q - first) * 6), GL_UNSIGNED_INT, quadOffset(first));
+    ++stats_.drawCalls;
+  }
 }
 
 void CanvasRenderer::drawText(CanvasBuffers& b, const UiDrawCommand& cmd, const glm::mat4& mvp, float pixelsPerUnit) {

@@ -253,3 +253,40 @@ TEST(TextShader, BaselinesLandOnWholePixels) {
     for (int dx = -1; dx <= 1; ++dx) best = std::min(best, worstDifference(dx, dy));
   EXPECT_LE(best, 24);
 }
+
+// Quads without alpha are left out of the draws (an invisible hit area over the whole screen); the
+// visible quads around them in the same run still draw, and one that gains alpha draws again.
+TEST(CanvasRenderer, QuadsWithoutAlphaAreLeftOutAndTheirNeighboursDrawn) {
+  GlContext gl(720, 1280);
+  if (!gl.ok()) GTEST_SKIP() << "no GL context: " << gl.error();
+  UiWorld w;
+  engine::ui::Canvas& canvas = w.makeCanvas();
+  auto image = [&](const char* name, glm::vec2 at, glm::vec2 size, glm::vec4 c) -> engine::ui::Image& {
+    engine::ui::Image& i = w.makeImage(canvas.object(), name, at, size);
+    i.setColor(c);
+    return i;
+  };
+  image("Background", {0, 0}, {720, 1280}, {0.2f, 0.2f, 0.2f, 1});
+  engine::ui::Image& hitArea = image("Hit Area", {0, 0}, {720, 1280}, {1, 1, 1, 0});
+  image("Blue", {100, 100}, {100, 100}, {0, 0, 1, 1});
+  image("Hidden", {300, 300}, {100, 100}, {1, 0, 0, 0});
+  image("Green", {500, 500}, {100, 100}, {0, 1, 0, 1});
+  engine::ui::CanvasRenderer renderer(w.ui);
+  gl.clear(0, 0, 0);
+  renderer.draw(720, 1280, glm::mat4(1.0f));
+  ASSERT_TRUE(renderer.ready());
+  auto px = gl.readPixels();
+  EXPECT_EQ(renderer.lastFrameStats().drawCalls, 3);  // background, blue, green: one run split round the hidden
+  expectNear(at(px, 720, {50, 50}, 1280), {51, 51, 51}, "background", 2);
+  expectNear(at(px, 720, {150, 150}, 1280), {0, 0, 255}, "blue after the hit area", 2);
+  expectNear(at(px, 720, {350, 350}, 1280), {51, 51, 51}, "hidden square", 2);
+  expectNear(at(px, 720, {550, 550}, 1280), {0, 255, 0}, "green after the hidden square", 2);
+
+  hitArea.setColor({1, 1, 1, 0.5f});
+  gl.clear(0, 0, 0);
+  renderer.draw(720, 1280, glm::mat4(1.0f));
+  px = gl.readPixels();
+  EXPECT_EQ(renderer.lastFrameStats().drawCalls, 2);
+  expectNear(at(px, 720, {50, 50}, 1280), {153, 153, 153}, "background under the half-seen hit area", 3);
+  expectNear(at(px, 720, {150, 150}, 1280), {0, 0, 255}, "blue", 2);
+}
