@@ -12,15 +12,24 @@ constexpr int kHeadings = 32;         // besides the goal's own heading and stan
 constexpr float kLanePenalty = 4.0f;  // metres: ending a look on a lane the goal is not on
 constexpr float kTouched = 1000.0f;   // a walk that touches a car scores above every clear one
 
-float score(const StreetView& view, const Trajectory& walk, Ground goal, const Berth& berth) {
+// What a walk scores when it keeps clear of the cars.
+float clearScore(const StreetView& view, const Trajectory& walk, Ground goal) {
   const CharacterView& me = view.character;
-  if (auto c = contact(view.cars, walk, kHorizon, me.radius, berth))
-    return kTouched + (kHorizon - c->first) * 100.0f + c->total * 200.0f;
   const Ground end = walk.at(kHorizon);
   float s = glm::length(goal - end);
   for (const LaneView& lane : view.lanes)
     if (onLane(lane, end, me.radius) && !onLane(lane, goal, me.radius)) s += kLanePenalty;
   return s;
+}
+
+// `toBeat`: the best score so far. Once a clear walk is known, a walk that would not beat it even
+// when clear cannot win (touching scores higher still), and the cars are not looked at for it.
+float score(const StreetView& view, const Trajectory& walk, Ground goal, const Berth& berth, float toBeat) {
+  const float clear = clearScore(view, walk, goal);
+  if (toBeat < kTouched && !(clear < toBeat)) return clear;
+  if (auto c = contact(view.cars, walk, kHorizon, view.character.radius, berth))
+    return kTouched + (kHorizon - c->first) * 100.0f + c->total * 200.0f;
+  return clear;
 }
 
 }  // namespace
@@ -47,13 +56,13 @@ Steer steerTowards(const StreetView& view, Ground goal, const Berth& berth, floa
 
   Trajectory stand(me.pos);
   stand.add(me.pos, kHorizon);
-  const float standScore = score(view, stand, goal, berth);
+  const float standScore = score(view, stand, goal, berth, kTouched);
   if (distance < near && standScore < kTouched) return {Ground(0.0f), true, true};
 
   Steer best{Ground(0.0f), standScore < kTouched, false};
   float bestScore = standScore;
   auto consider = [&](Ground dir, const Trajectory& walk) {
-    const float s = score(view, walk, goal, berth);
+    const float s = score(view, walk, goal, berth, bestScore);
     if (s < bestScore) {
       bestScore = s;
       best = {dir, s < kTouched, false};
