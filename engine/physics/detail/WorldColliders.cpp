@@ -60,11 +60,15 @@ void WorldImpl::prepare(SceneObject& root, PhysicsWorld& world) {
   // Bullet's memory for them all in the world at once (proxies, tree nodes, pair room): they join
   // now, with those of every other tree prepared before the next step, and leave again then; what
   // they took waits in the pool for play.
+  // Without looking for their pairs: a pool's objects wait in one spot, and each would be tested
+  // against all the others, to be taken out again before any step.
+  broadphase_.m_deferedcollide = true;
   for (btCollisionObject* o : scratchObjects_)
     if (!o->getBroadphaseHandle()) {
       world_.addCollisionObject(o, -1, -1);
       warming_.push_back(o);
     }
+  broadphase_.m_deferedcollide = false;
 }
 
 void WorldImpl::endWarming() {
