@@ -1,5 +1,7 @@
 #pragma once
 // A named node of the scene graph: a transform, an ordered list of components, activation.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,7 +28,13 @@ class SceneObject {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    layerChanges_.fetch_add(1, std::memory_order_relaxed);
+  }
+  // How many times any object's layer has changed: lets what sorts objects by layer keep its lists.
+  static std::uint64_t layerChanges() { return layerChanges_.load(std::memory_order_relaxed); }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -115,6 +123,7 @@ class SceneObject {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  inline static std::atomic<std::uint64_t> layerChanges_{0};
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   Engine* engine_;

@@ -26,6 +26,7 @@ void WorldImpl::addCollider(Collider& c) {
   if (s->registered) return;
   s->registered = true;
   colliders_.push_back(s);
+  ++collidersVersion_;
   place(*s);
 }
 
@@ -90,6 +91,7 @@ void WorldImpl::removeCollider(Collider& c) {
   unplace(*s);
   s->registered = false;
   ++s->generation;
+  ++collidersVersion_;
   std::erase(colliders_, s);
   pairs_.forget(*s);
 }
@@ -206,6 +208,7 @@ void WorldImpl::place(ColliderState& s) {
     if (b) b->colliders.push_back(&s);
   }
   s.placed = true;
+  ++collidersVersion_;
 }
 
 void WorldImpl::unplace(ColliderState& s) {
@@ -220,6 +223,7 @@ void WorldImpl::unplace(ColliderState& s) {
   }
   s.placed = false;
   s.inCompound = false;
+  ++collidersVersion_;
   s.body = nullptr;
   s.proxy.body = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the physics layer: the Bullet world behind PhysicsWorld and the bookkeeping that
 // ties colliders and rigid bodies to it.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,6 +100,19 @@ class WorldImpl {
   // tested) when the broadphase should look instead.
   bool rayTestFew(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers,
                   btCollisionWorld::RayResultCallback& cb) const;
+  // The lone colliders a ray's layers take, kept while no collider joins, leaves, moves into or out
+  // of a body or changes layer (a crashed car casts six rays a step for the ground).
+  struct FewColliders {
+    static constexpr std::size_t kRoom = 8;
+    std::uint64_t version = 0, layerChanges = 0;
+    std::uint32_t mask = 0;
+    bool hitTriggers = false;
+    bool valid = false;
+    bool few = false;  // false: more than kRoom, or a body's child among them
+    std::size_t count = 0;
+    std::array<btCollisionObject*, kRoom> objects{};
+  };
+  const FewColliders& fewColliders(std::uint32_t layerMask, bool hitTriggers) const;
   btTransform colliderWorldTransform(const ColliderState& s, const WorldPose& pose) const;
   glm::vec3 depenetrate(ColliderState& s, glm::vec3 centre, float skin);
   glm::vec3 slide(ColliderState& s, const CharacterController& cc, glm::vec3 centre, glm::vec3 move,
@@ -123,6 +137,8 @@ class WorldImpl {
   std::vector<btCollisionObject*> warming_;  // prepared objects in the world until the next step
   std::vector<ColliderState*> scratchStates_;
   std::uint32_t nextColliderId_ = 1;
+  std::uint64_t collidersVersion_ = 1;  // counts colliders joining, leaving and moving between bodies
+  mutable FewColliders fewColliders_;
   std::uint64_t seenHierarchy_ = 0;
   TriggerPairs pairs_;
 };

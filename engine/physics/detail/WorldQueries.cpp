@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/WorldImpl.h"
 
@@ -85,10 +86,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-// A ray whose layers only this many lone colliders are on (the ground, say) tests them one by one:
+// A ray whose layers only a few lone colliders are on (the ground, say) tests them one by one:
 // walking the broadphase's trees costs more than that. Finding them means a look at every collider,
 // which in a crowded world (a hundred cars) costs more than the walk.
-constexpr std::size_t kFewColliders = 8;
 constexpr std::size_t kLookedThroughAtMost = 128;
 
 bool castSetup(glm::vec3& direction, float& maxDistance) {
@@ -107,21 +107,38 @@ glm::vec3 unitNormal(const btVector3& n) {
 
 }  // namespace
 
-bool WorldImpl::rayTestFew(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers,
-                           btCollisionWorld::RayResultCallback& cb) const {
-  if (colliders_.size() > kLookedThroughAtMost) return false;
-  std::array<btCollisionObject*, kFewColliders> few;
-  std::size_t n = 0;
+const WorldImpl::FewColliders& WorldImpl::fewColliders(std::uint32_t layerMask, bool hitTriggers) const {
+  FewColliders& f = fewColliders_;
+  const std::uint64_t layerChanges = SceneObject::layerChanges();
+  if (f.valid && f.version == collidersVersion_ && f.layerChanges == layerChanges && f.mask == layerMask &&
+      f.hitTriggers == hitTriggers)
+    return f;
+  f.valid = true;
+  f.version = collidersVersion_;
+  f.layerChanges = layerChanges;
+  f.mask = layerMask;
+  f.hitTriggers = hitTriggers;
+  f.few = false;
+  f.count = 0;
+  if (colliders_.size() > kLookedThroughAtMost) return f;
   for (const ColliderState* s : colliders_) {
     if (!s->placed || !accepts(s, layerMask, hitTriggers)) continue;
     // A body's children are found through the body's own tests.
-    if (s->inCompound || n == few.size()) return false;
-    few[n++] = s->object.get();
+    if (s->inCompound || f.count == f.objects.size()) return f;
+    f.objects[f.count++] = s->object.get();
   }
+  f.few = true;
+  return f;
+}
+
+bool WorldImpl::rayTestFew(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers,
+                           btCollisionWorld::RayResultCallback& cb) const {
+  const FewColliders& few = fewColliders(layerMask, hitTriggers);
+  if (!few.few) return false;
   // As the broadphase's walk would: each object whose bounds the ray crosses, until a hit at the start.
   const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-  for (std::size_t i = 0; i < n && cb.m_closestHitFraction > 0; ++i) {
-    btCollisionObject* o = few[i];
+  for (std::size_t i = 0; i < few.count && cb.m_closestHitFraction > 0; ++i) {
+    btCollisionObject* o = few.objects[i];
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     btScalar along = 1;
     btVector3 normal;

@@ -91,10 +91,17 @@ TEST_F(CastTest, LengthLimitsAndDegenerateCasts) {
 }
 
 TEST_F(CastTest, LayerIsReadFromTheObjectAtCastTime) {
-  near->setLayer(kGround);
   RaycastHit hit;
   ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::maskOf(kGround), hit));
+  EXPECT_EQ(&hit.collider->object(), far);
+  // Between two casts for the same layers, with no step: a layer change, a collider leaving.
+  near->setLayer(kGround);
+  ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::maskOf(kGround), hit));
   EXPECT_EQ(&hit.collider->object(), near);
+  near->getComponent<engine::Collider>()->setEnabled(false);
+  ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::maskOf(kGround), hit));
+  EXPECT_EQ(&hit.collider->object(), far);
+  near->getComponent<engine::Collider>()->setEnabled(true);
   // A layer nothing was on when the last cast looked.
   constexpr int kEmpty = 12;
   EXPECT_FALSE(physics->sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 50, Layers::maskOf(kEmpty), hit));
