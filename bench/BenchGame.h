@@ -13,6 +13,7 @@
 #include "app/GameServices.h"
 #include "app/GameSetup.h"
 #include "app/SaveTool.h"
+#include "app/StartupPreload.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformServices.h"
 
@@ -55,10 +56,15 @@ struct BenchGame {
     engine.frame(kStep);
     platform->afterFrame();
   }
-  // False when the game scene never came.
-  bool reachMenu() {
+  // False when the game scene never came. With a renderer the boot prepares the game's drawing ahead
+  // as the window build's does, so that drawn frames meet what a player meets after a normal boot.
+  bool reachMenu(engine::Renderer* renderer = nullptr, engine::ui::CanvasRenderer* canvas = nullptr) {
     if (!engine.loadSceneNow(0)) return false;
-    for (int i = 0; i < 600 && engine.activeScene().buildIndex != 1; ++i) frame();
+    app::StartupPreload preload(engine, app::gameSceneFile(app::defaultAssetsDir()), renderer, canvas);
+    for (int i = 0; i < 600 && engine.activeScene().buildIndex != 1; ++i) {
+      frame();
+      preload.afterFrame();
+    }
     for (int i = 0; i < 120; ++i) frame();  // the menu's popups settle
     return engine.activeScene().buildIndex == 1;
   }

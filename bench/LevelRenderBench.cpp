@@ -38,7 +38,7 @@ void BM_RenderFrame_Level(benchmark::State& state) {
   app::UiOverlay overlay(*engine::ui::UiSystem::of(game.engine));
   renderer->addOverlay(&overlay);
   game.engine.setRenderer(renderer.get());
-  if (!game.reachMenu()) {
+  if (!game.reachMenu(renderer.get(), &overlay.canvas())) {
     state.SkipWithError("the game scene did not load");
     return;
   }

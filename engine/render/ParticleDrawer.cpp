@@ -49,14 +49,6 @@ int ParticleDrawer::draw(const Engine& engine, const glm::mat4& viewProjection, 
   }
   if (instances_.empty()) return 0;
 
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  size_t bytes = instances_.size() * sizeof(Instance);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
-
   program_.use();
   program_.set("uViewProj", viewProjection);
   program_.set("uCamRight", cameraRight);
@@ -64,6 +56,29 @@ int ParticleDrawer::draw(const Engine& engine, const glm::mat4& viewProjection, 
   program_.set("uCameraPos", cameraPos);
   program_.set("uFogColor", fog.color);
   program_.set("uFog", fog.range);
+  submit();
+  return static_cast<int>(instances_.size());
+}
+
+void ParticleDrawer::drawAhead() {
+  instances_.clear();
+  instances_.push_back({glm::vec4(0.0f, 0.0f, 0.0f, 0.1f), glm::vec4(0.0f)});
+  program_.use();
+  program_.set("uViewProj", glm::mat4(1.0f));
+  program_.set("uCamRight", glm::vec3(1.0f, 0.0f, 0.0f));
+  program_.set("uCamUp", glm::vec3(0.0f, 1.0f, 0.0f));
+  submit();
+  instances_.clear();
+}
+
+void ParticleDrawer::submit() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t bytes = instances_.size() * sizeof(Instance);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -73,7 +88,6 @@ int ParticleDrawer::draw(const Engine& engine, const glm::mat4& viewProjection, 
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  return static_cast<int>(instances_.size());
 }
 
 }  // namespace engine

@@ -30,12 +30,16 @@ class ParticleDrawer {
   // Returns the number of particles drawn.
   int draw(const Engine& engine, const glm::mat4& viewProjection, glm::vec3 cameraPos, glm::vec3 cameraRight,
            glm::vec3 cameraUp, const FogParams& fog);
+  // One see-through particle into the bound target with the pass's state, so that the driver
+  // makes its shader variant ahead rather than at the first effect in play.
+  void drawAhead();
 
  private:
   struct Instance {
     glm::vec4 centerSize;
     glm::vec4 color;
   };
+  void submit();  // instances_ with the pass's state
   GlProgram program_;
   GLuint vertexArray_ = 0, cornerBuffer_ = 0, instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;

@@ -682,7 +682,7 @@ struct Renderer::Impl {
 
   // Renderer::prepareAhead: meshes of renderers in templates, then one draw of each program in each
   // vertex layout and pass those renderers will be drawn with. Templates read later start it again.
-  enum class Warm { kShadow, kLit, kSky };
+  enum class Warm { kShadow, kLit, kSky, kParticles };
   struct WarmDraw {
     Warm pass;
     int variant;
@@ -752,6 +752,7 @@ struct Renderer::Impl {
       const TexturePtr& tex = r.material.texture;
       add(Warm::kLit, (tex ? kTextured : kPlain) | (shadowsAvailable && r.receiveShadows ? kShadowed : kPlain), mesh, tex);
       add(Warm::kSky, 0, nullptr, nullptr);
+      add(Warm::kParticles, 0, nullptr, nullptr);
     });
   }
 
@@ -770,6 +771,9 @@ struct Renderer::Impl {
       glBindVertexArray(emptyVertexArray);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       skyPassState(false);
+    } else if (w.pass == Warm::kParticles) {
+      targets.bindForDrawing();
+      particles.drawAhead();
     } else {
       const Bounds& b = w.mesh->bounds();
       const glm::vec3 extent = b.max - b.min;
