@@ -11,6 +11,7 @@ class UiOverlay final : public engine::RenderOverlay {
   void drawOverlay(const engine::OverlayContext& c) override {
     canvas_.draw(c.viewportWidth, c.viewportHeight, c.projection * c.view);
   }
+  bool drawAhead() override { return canvas_.drawAhead(); }
   engine::ui::CanvasRenderer& canvas() { return canvas_; }
 
  private:

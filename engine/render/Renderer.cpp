@@ -707,12 +707,23 @@ struct Renderer::Impl {
       aheadRenderers = MeshRenderer::madeCount();
       listWarmDraws();
     }
-    if (warmNext == warmDraws.size()) return false;
+    if (warmNext == warmDraws.size()) return drawOverlaysAhead();
     WarmDraw& w = warmDraws[warmNext++];
     drawWarm(w);
     w.mesh.reset();
     w.textureRef.reset();
-    return warmNext < warmDraws.size();
+    return true;
+  }
+
+  // Then the overlays' own, a draw a call, into the frame's targets as their frames draw.
+  bool drawOverlaysAhead() {
+    for (RenderOverlay* o : overlays) {
+      targets.bindForDrawing();
+      const bool drawn = o->drawAhead();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (drawn) return true;
+    }
+    return false;
   }
 
   template <class F>

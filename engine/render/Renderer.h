@@ -26,6 +26,9 @@ class RenderOverlay {
  public:
   virtual ~RenderOverlay() = default;
   virtual void drawOverlay(const OverlayContext& context) = 0;
+  // One draw ahead of play with a state drawOverlay will use (see Renderer::prepareAhead), into
+  // the bound target and showing nothing; false once none is left.
+  virtual bool drawAhead() { return false; }
 };
 
 struct RendererSettings {
@@ -85,10 +88,10 @@ class Renderer : public FrameRenderer {
   void renderFrame() override;
   // A later scene's first-frame work, done ahead in frames with time to spare (a loading
   // screen's), a piece a call: uploads the meshes of renderers still in templates, then draws each
-  // program once in each layout and pass they will be drawn with, so that a driver that builds a
-  // program's variant for its state at the first draw (llvmpipe) has it ready. Call it after a
-  // frame is shown: it draws into the frame's targets, which the next frame clears. False once
-  // nothing is left to do (until more templates are read).
+  // program once in each layout and pass they will be drawn with, then the overlays' drawAhead,
+  // so that a driver that builds a program's variant for its state at the first draw (llvmpipe)
+  // has it ready. Call it after a frame is shown: it draws into the frame's targets, which the next
+  // frame clears. False once nothing is left to do (until more templates are read).
   bool prepareAhead();
   void resize(int widthPx, int heightPx);
   int width() const;

@@ -23,6 +23,16 @@ void attrib(GLuint index, GLint count, std::size_t offset) {
   glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
 }
 
+// The shape programs' vertex layout, in the bound vertex array, from the bound buffer.
+void shapeAttributes() {
+  attrib<UiVertex>(0, 2, offsetof(UiVertex, position));
+  attrib<UiVertex>(1, 2, offsetof(UiVertex, uv));
+  attrib<UiVertex>(2, 4, offsetof(UiVertex, color));
+  attrib<UiVertex>(3, 2, offsetof(UiVertex, local));
+  attrib<UiVertex>(4, 4, offsetof(UiVertex, shape));
+  attrib<UiVertex>(5, 4, offsetof(UiVertex, fill));
+}
+
 const void* quadOffset(std::uint32_t firstQuad) {
   return reinterpret_cast<const void*>(static_cast<std::size_t>(firstQuad) * 6 * sizeof(std::uint32_t));
 }
@@ -34,6 +44,7 @@ CanvasRenderer::~CanvasRenderer() {
   for (auto& b : canvases_) release(*b);
   for (auto& [image, t] : textures_) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &white_);
+  releaseAheadObjects();
   glDeleteBuffers(1, &indexBuffer_);
 }
 
@@ -72,12 +83,7 @@ CanvasRenderer::CanvasBuffers& CanvasRenderer::buffersFor(const Canvas& canvas) 
   glBindVertexArray(b->shapeVao);
   glBindBuffer(GL_ARRAY_BUFFER, b->shapeVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  attrib<UiVertex>(0, 2, offsetof(UiVertex, position));
-  attrib<UiVertex>(1, 2, offsetof(UiVertex, uv));
-  attrib<UiVertex>(2, 4, offsetof(UiVertex, color));
-  attrib<UiVertex>(3, 2, offsetof(UiVertex, local));
-  attrib<UiVertex>(4, 4, offsetof(UiVertex, shape));
-  attrib<UiVertex>(5, 4, offsetof(UiVertex, fill));
+  shapeAttributes();
 
   glBindVertexArray(b->glyphVao);
   glBindBuffer(GL_ARRAY_BUFFER, b->glyphVbo);
@@ -267,6 +273,81 @@ bool CanvasRenderer::uploadAhead() {
   });
   glBindTexture(GL_TEXTURE_2D, 0);
   return uploaded;
+}
+
+void CanvasRenderer::makeAheadObjects() {
+  UiVertex quad[4] = {};  // colour and alpha 0: nothing shows
+  const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  for (int i = 0; i < 4; ++i) {
+    quad[i].position = corners[i];
+    quad[i].shape = glm::vec4(0.5f, 0.5f, 0.0f, 0.0f);
+  }
+  ensureQuadIndices(1);
+  glGenVertexArrays(1, &aheadVao_);
+  glGenBuffers(1, &aheadVbo_);
+  glBindVertexArray(aheadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, aheadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  shapeAttributes();
+  glBindVertexArray(0);
+  // The two formats textureFor makes, with its sampling.
+  const std::uint8_t texel[4] = {0, 0, 0, 0};
+  glGenTextures(2, aheadTextures_);
+  for (int i = 0; i < 2; ++i) {
+    glBindTexture(GL_TEXTURE_2D, aheadTextures_[i]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, i ? GL_R8 : GL_RGBA8, 1, 1, 0, i ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void CanvasRenderer::releaseAheadObjects() {
+  if (!aheadVao_) return;
+  glDeleteVertexArrays(1, &aheadVao_);
+  glDeleteBuffers(1, &aheadVbo_);
+  glDeleteTextures(2, aheadTextures_);
+  aheadVao_ = aheadVbo_ = 0;
+}
+
+bool CanvasRenderer::drawAhead() {
+  if (!triedInit_ && !init()) return false;
+  if (!ready()) return false;
+  // The shape programs with each texture kind in the world-space state, which the boot and the menu
+  // never draw (the overlay state and the texts are drawn there). Variants no frame needs are left
+  // out: past its budget llvmpipe drops the oldest, and a text variant the menu needs went with them.
+  constexpr int kPieces = 2 * 3;
+  if (aheadNext_ >= kPieces) return false;
+  if (!aheadVao_) makeAheadObjects();
+  const int piece = aheadNext_++;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  const int kind = piece % 3;  // white, RGBA, alpha
+  GlProgram& p = piece < 3 ? shapes_ : radialShapes_;
+  p.use();
+  p.set("uMvp", glm::mat4(1.0f));
+  p.set("uTex", 0);
+  p.set("uKind", kind == 1 ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, kind == 0 ? white_ : aheadTextures_[kind - 1]);
+  glBindVertexArray(aheadVao_);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  if (aheadNext_ == kPieces) releaseAheadObjects();
+  return true;
 }
 
 void CanvasRenderer::build(Canvas& canvas, float pixelsPerUnit) {

@@ -39,6 +39,11 @@ class CanvasRenderer {
   // left. The current context's.
   bool uploadAhead();
 
+  // One see-through draw into the bound target in a state draw() uses before play first does (a
+  // shape program in the world-space depth state with a texture format), so that a driver that
+  // builds a variant for each at its first draw (llvmpipe) has it ready; false once all are drawn.
+  bool drawAhead();
+
   // False when the shaders could not be built (logged once); draw() then does nothing.
   bool ready() const { return built_ || !triedInit_; }
 
@@ -81,6 +86,10 @@ class CanvasRenderer {
   GlProgram shapes_, radialShapes_;
   GlProgram text_[kTextProgramCount];
   unsigned indexBuffer_ = 0, white_ = 0;
+  int aheadNext_ = 0;
+  unsigned aheadVao_ = 0, aheadVbo_ = 0, aheadTextures_[2] = {};  // RGBA, alpha
+  void makeAheadObjects();
+  void releaseAheadObjects();
   std::size_t indexQuads_ = 0;
   std::vector<std::unique_ptr<CanvasBuffers>> canvases_;
   std::vector<std::uint32_t> indexScratch_;

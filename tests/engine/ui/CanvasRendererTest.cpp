@@ -290,3 +290,28 @@ TEST(CanvasRenderer, QuadsWithoutAlphaAreLeftOutAndTheirNeighboursDrawn) {
   expectNear(at(px, 720, {50, 50}, 1280), {153, 153, 153}, "background under the half-seen hit area", 3);
   expectNear(at(px, 720, {150, 150}, 1280), {0, 0, 255}, "blue", 2);
 }
+
+// The draws ahead of play show nothing, end, and leave the state the next frame's draw needs: the
+// test canvas drawn over them matches one drawn without them.
+TEST(CanvasRenderer, DrawsAheadShowNothingAndLeaveTheNextDrawAsItWas) {
+  GlContext gl(720, 1280);
+  if (!gl.ok()) GTEST_SKIP() << "no GL context: " << gl.error();
+  UiWorld w;
+  UiTestScene scene(w);
+  engine::ui::CanvasRenderer renderer(w.ui);
+  gl.clear(0, 0, 0);
+  renderer.draw(720, 1280, glm::mat4(1.0f));
+  const auto drawn = gl.readPixels();
+
+  gl.clear(0.1f, 0.2f, 0.3f);
+  const auto cleared = gl.readPixels();
+  int draws = 0;
+  while (renderer.drawAhead()) ASSERT_LT(++draws, 50);
+  EXPECT_GT(draws, 0);
+  EXPECT_EQ(gl.readPixels(), cleared);
+  EXPECT_FALSE(renderer.drawAhead());
+
+  gl.clear(0, 0, 0);
+  renderer.draw(720, 1280, glm::mat4(1.0f));
+  EXPECT_EQ(gl.readPixels(), drawn);
+}
