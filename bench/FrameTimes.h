@@ -1,7 +1,7 @@
 #pragma once
 // Times drawn frames by the wall clock (Google Benchmark's manual time), since much of a frame's
-// work runs on the driver's threads; reports the median and the 90th percentile in ms and the heap
-// allocations a frame.
+// work runs on the driver's threads; reports the median, the 90th percentile and the worst in ms and
+// the heap allocations a frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -33,6 +33,7 @@ void timeFrames(benchmark::State& state, Frame&& frame) {
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+  state.counters["max_ms"] = ms.back();
 }
 
 // What the last drawn frame held, beside its times, and which driver drew it.

@@ -2,12 +2,15 @@
 // the first car has crashed: the street, the traffic with crashed and breaking cars, their effects,
 // the character and the game panel, 720 × 1280, on whatever GL the display gives (under xvfb-run -a
 // -s "-screen 0 720x1280x24" that is Mesa's software rasteriser; skipped without one).
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include "app/UiOverlay.h"
+#include "bench/AllocCounter.h"
 #include "bench/BenchGame.h"
 #include "bench/FrameTimes.h"
 #include "bot/Autoplay.h"
@@ -50,12 +53,23 @@ void BM_RenderFrame_Level(benchmark::State& state) {
     game.platform->afterFrame();
     glFinish();
   };
-  // The bot presses PLAY and plays until the first crash (a minute of game time at most).
-  for (int i = 0; i < 3600 && !aCarHasCrashed(); ++i) frame();
+  // The bot presses PLAY and plays until the first crash (a minute of game time at most). These
+  // frames meet each first of play (the panel, the first crash and its effects), so their worst
+  // frame and allocations are reported beside the timed ones.
+  bench::AllocationMeter leadInAllocs;
+  double leadInMaxMs = 0;
+  int leadIn = 0;
+  for (; leadIn < 3600 && !aCarHasCrashed(); ++leadIn) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame();
+    leadInMaxMs = std::max(leadInMaxMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
   if (!aCarHasCrashed()) {
     state.SkipWithError("no car crashed in a minute of play");
     return;
   }
+  state.counters["lead_in_allocs_per_frame"] = leadInAllocs.perFrame(leadIn);
+  state.counters["lead_in_max_ms"] = leadInMaxMs;
 
   bench::timeFrames(state, frame);
   bench::reportFrameStats(state, *renderer);
