@@ -9,9 +9,13 @@ namespace app {
 GameServices::GameServices() = default;
 GameServices::~GameServices() = default;
 
-std::unique_ptr<GameServices> installGameServices(engine::Engine& engine) {
+void GameServices::installPhysics(engine::Engine& engine) {
+  if (!physics) physics = engine::PhysicsWorld::install(engine);
+}
+
+std::unique_ptr<GameServices> installGameServices(engine::Engine& engine, bool withPhysics) {
   auto s = std::make_unique<GameServices>();
-  s->physics = engine::PhysicsWorld::install(engine);
+  if (withPhysics) s->installPhysics(engine);
   s->ui = std::make_unique<engine::ui::UiSystem>(engine);
   return s;
 }

@@ -19,9 +19,13 @@ struct GameServices {
   // when the engine tears the scene down, which the physics layer allows.
   std::unique_ptr<engine::PhysicsWorld> physics;
   std::unique_ptr<engine::ui::UiSystem> ui;
+
+  // Makes and installs the physics world, once.
+  void installPhysics(engine::Engine& engine);
 };
 
-// Installs the services that work the same with and without a window.
-std::unique_ptr<GameServices> installGameServices(engine::Engine& engine);
+// Installs the services that work the same with and without a window; the physics world too
+// unless it is left for later (installPhysics).
+std::unique_ptr<GameServices> installGameServices(engine::Engine& engine, bool withPhysics = true);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -31,7 +32,7 @@ int runGame(AppOptions options) {
     std::fprintf(stderr, "pileup: no assets folder at %s (use --assets DIR)\n", assets.c_str());
     return 2;
   }
-  auto services = installGameServices(engine);
+  auto services = installGameServices(engine, /*withPhysics=*/false);
   addGameScenes(engine, assets);
   if (options.headless && options.dataDir.empty()) {
     // A headless run never touches the player's own save: it gets a folder of its own.
@@ -47,6 +48,10 @@ int runGame(AppOptions options) {
     return 2;
   }
   options.firstScene = *firstScene;
+  // The boot scene has no physics, and its hold counts from its wake: in a window the world is
+  // made in the boot's first frames rather than before the wake. Any other first scene has it at once.
+  const bool worldAhead = !options.headless && !options.demo && options.firstScene == 0;
+  if (!worldAhead) services->installPhysics(engine);
   options.assetsDir = assets;
   if (options.level) {
     // As the developer panel's level field does, but written to the run's save file before the
@@ -60,7 +65,7 @@ int runGame(AppOptions options) {
   if (options.traceClock) engine.trace().setWallClock(engine::platform::millisecondsSinceProcessStart);
 
   if (options.headless) return runHeadless(options, engine);
-  return runWindowed(options, engine);
+  return runWindowed(options, engine, worldAhead ? [&] { services->installPhysics(engine); } : std::function<void()>{});
 }
 
 }  // namespace app

@@ -55,7 +55,7 @@ class SwapControl {
 
 }  // namespace
 
-int runWindowed(const AppOptions& options, engine::Engine& engine) {
+int runWindowed(const AppOptions& options, engine::Engine& engine, std::function<void()> makeWorld) {
   std::optional<engine::Rect> simulatedSafeArea;
   if (!options.safeArea.empty()) {
     std::string error;
@@ -127,6 +127,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine) {
   engine::SceneInfo shownScene;
   StartupPreload preload(engine, gameSceneFile(options.assetsDir), renderer.get(),
                          uiOverlay ? &uiOverlay->canvas() : nullptr);
+  preload.setWorldMaker(std::move(makeWorld));
 
   for (long frame = 1; exitCode == 0; ++frame) {
     engine.input().beginFrame();

@@ -18,6 +18,10 @@ StartupPreload::StartupPreload(engine::Engine& engine, std::string gameSceneFile
     : engine_(engine), renderer_(renderer), canvas_(canvas), gameSceneFile_(std::move(gameSceneFile)) {}
 
 void StartupPreload::afterFrame() {
+  if (makeWorld_) {
+    makeWorld_();
+    makeWorld_ = {};
+  }
   if (done_) return;
   // Only the boot scene waits long enough; after it the game scene's own load does the work.
   if (engine_.activeScene().buildIndex != 0) {

@@ -6,6 +6,7 @@
 // uploads and first draws of what those templates show. One step after each frame, on the main
 // thread. The game scene's load then finds it all in place; nothing else changes (the same
 // objects, the same trace, the same pictures).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class StartupPreload {
   // Without renderers (headless) nothing is drawn ahead.
   StartupPreload(engine::Engine& engine, std::string gameSceneFile, engine::Renderer* renderer = nullptr,
                  engine::ui::CanvasRenderer* canvas = nullptr);
+  // Makes the game scene's physics world, which the boot scene does without: at the first step,
+  // after the boot's first frame is shown (the boot holds for longer than a frame, so the game
+  // scene finds it there).
+  void setWorldMaker(std::function<void()> make) { makeWorld_ = std::move(make); }
   // The next step while the boot scene is on screen; nothing more once another scene has loaded.
   void afterFrame();
   bool done() const { return done_; }
@@ -38,6 +43,7 @@ class StartupPreload {
   engine::Engine& engine_;
   engine::Renderer* renderer_;
   engine::ui::CanvasRenderer* canvas_;
+  std::function<void()> makeWorld_;
   std::string gameSceneFile_;
   engine::TemplateRef gameScene_;
   std::vector<engine::AudioClip*> clips_;  // made ahead, not yet handed to the device

@@ -13,6 +13,7 @@
 #include "engine/audio/OpenALDevice.h"
 #include "engine/core/Random.h"
 #include "engine/data/Resources.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/StandardAssets/ShellWorld.h"
 
 namespace {
@@ -22,16 +23,23 @@ struct Boot {
   bool preloadedBeforeTheGame = false;
   bool clipsReadyBeforeTheGame = false;
   int clips = 0;
+  size_t colliders = 0;  // in the physics world once the game scene is in
 };
+
+enum class World { none, atOnce, madeByThePreload };
 
 // Boots into the game scene, with the preload after each frame when asked; a sound device that
 // plays aloud when given, so that the clips' samples are wanted.
-Boot boot(bool preload, engine::AudioDevice* device = nullptr) {
+Boot boot(bool preload, engine::AudioDevice* device = nullptr, World physics = World::none) {
   engine::Random::seed(1);
   testing_support::ShellWorld world;
   if (device) world.engine.setService<engine::AudioDevice>(device);
   world.addGameScenes();
+  std::unique_ptr<engine::PhysicsWorld> physicsWorld;
+  if (physics == World::atOnce) physicsWorld = engine::PhysicsWorld::install(world.engine);
   app::StartupPreload ahead(world.engine, "assets/scenes/Game.json");
+  if (physics == World::madeByThePreload)
+    ahead.setWorldMaker([&] { physicsWorld = engine::PhysicsWorld::install(world.engine); });
   Boot b;
   bool waited = false;
   world.engine.loadSceneNow(0);
@@ -54,6 +62,7 @@ Boot boot(bool preload, engine::AudioDevice* device = nullptr) {
   }
   world.runFrame();
   b.trace = world.engine.trace().lines();
+  if (physicsWorld) b.colliders = physicsWorld->colliderCount();
   world.engine.setService<engine::AudioDevice>(nullptr);
   return b;
 }
@@ -63,6 +72,14 @@ TEST(StartupPreload, TheGameSceneLoadsAsItWouldWithoutIt) {
   EXPECT_TRUE(preloaded.preloadedBeforeTheGame);
   ASSERT_FALSE(plain.trace.empty());
   EXPECT_EQ(plain.trace, preloaded.trace);
+}
+
+TEST(StartupPreload, APhysicsWorldMadeInTheBootsFramesHoldsTheGameSceneAsOneMadeFirst) {
+  Boot atOnce = boot(false, nullptr, World::atOnce);
+  Boot ahead = boot(true, nullptr, World::madeByThePreload);
+  EXPECT_GT(atOnce.colliders, 0u);
+  EXPECT_EQ(ahead.colliders, atOnce.colliders);
+  EXPECT_EQ(ahead.trace, atOnce.trace);
 }
 
 TEST(StartupPreload, MakesTheGameSoundsAheadForADeviceThatPlaysThem) {
