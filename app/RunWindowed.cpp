@@ -98,6 +98,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine, std::function
   if (!window) return 1;
   // Something on screen at once; the renderer and the first scene frame follow.
   window->showBlack();
+  std::optional<glm::vec3> shownSolid = glm::vec3(0.0f);  // the colour on screen, when it is one
   if (options.traceClock) engine.trace().emit("frame_drawn", {{"scene", nullptr}});
   services->setAlertParent(window->handle());
   auto renderer = engine::Renderer::create(engine, window->pixelWidth(), window->pixelHeight());
@@ -166,7 +167,12 @@ int runWindowed(const AppOptions& options, engine::Engine& engine, std::function
       if (folder.inMemory()) engine::log::warning("screenshot: no data folder to write it to");
       else platform::writeWindowPng(folder.pathOf(platform::nextScreenshotName(folder)), window->pixelWidth(), window->pixelHeight());
     }
-    window->swap();
+    // A frame of one colour the screen already shows is not shown again (the boot's black frames,
+    // the last of which the game scene's first frame waits behind): the swap is most of their time.
+    const auto solid = uiOverlay ? uiOverlay->canvas().lastFrameStats().solidColour : std::nullopt;
+    if (!solid || solid != shownSolid || resized) window->swap();
+    else glFlush();  // the frame's draws still go to the rasteriser, as a swap would send them
+    shownSolid = solid;
     // Start-up measurements: when each scene is first on screen.
     if (options.traceClock && shownScene.buildIndex != drawnScene) {
       drawnScene = shownScene.buildIndex;

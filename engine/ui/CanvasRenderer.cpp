@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SolidFrame.h"
 #include "engine/ui/UiShaders.h"
 #include "engine/ui/UiSystem.h"
 
@@ -413,6 +414,7 @@ void CanvasRenderer::draw(int viewportWidth, int viewportHeight, const glm::mat4
     glm::vec2 size = c->size();
     glm::mat4 ortho = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
     drawCanvas(*c, ortho, pixelsPerUnit(*c));
+    stats_.solidColour = solidColourAfter(buffersFor(*c).geometry.mesh(), size, stats_.solidColour);
   }
   (void)viewportHeight;
 

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/render/GlProgram.h"
 #include "engine/ui/CanvasGeometry.h"
@@ -52,6 +54,8 @@ class CanvasRenderer {
     std::size_t bytesUploaded = 0;  // vertices and indices; textures not counted
     int texturesUploaded = 0;       // new ones and changed ones
     int drawCalls = 0;
+    // The screen canvases covered the frame in this one colour and drew nothing else over it.
+    std::optional<glm::vec3> solidColour;
   };
   const FrameStats& lastFrameStats() const { return stats_; }
 
