@@ -132,12 +132,13 @@ int runWindowed(const AppOptions& options, engine::Engine& engine, std::function
 
   for (long frame = 1; exitCode == 0; ++frame) {
     engine.input().beginFrame();
-    bool quit = false, resized = false;
+    bool quit = false, resized = false, exposed = false;
     const glm::vec2 pixels(window->pixelWidth(), window->pixelHeight());
     for (SDL_Event e; SDL_PollEvent(&e);) {
       auto change = input.handle(e, engine.input(), window->dpiScale(), pixels);
       quit |= change.quit;
       resized |= change.resized;
+      exposed |= change.exposed;
     }
     if (quit) break;
     input.finishFrame(engine.input());
@@ -170,7 +171,7 @@ int runWindowed(const AppOptions& options, engine::Engine& engine, std::function
     // A frame of one colour the screen already shows is not shown again (the boot's black frames,
     // the last of which the game scene's first frame waits behind): the swap is most of their time.
     const auto solid = uiOverlay ? uiOverlay->canvas().lastFrameStats().solidColour : std::nullopt;
-    if (!solid || solid != shownSolid || resized) window->swap();
+    if (!solid || solid != shownSolid || resized || exposed) window->swap();
     else glFlush();  // the frame's draws still go to the rasteriser, as a swap would send them
     shownSolid = solid;
     // Start-up measurements: when each scene is first on screen.

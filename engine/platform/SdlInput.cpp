@@ -46,6 +46,7 @@ SdlInput::WindowChange SdlInput::handle(const SDL_Event& e, Input& input, float 
     case SDL_QUIT: change.quit = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) change.resized = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) change.exposed = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(input);  // no key or finger stays stuck
       break;
     case SDL_MOUSEBUTTONDOWN:

@@ -19,6 +19,7 @@ class SdlInput {
   struct WindowChange {
     bool quit = false;
     bool resized = false;
+    bool exposed = false;  // the window's content was lost and must be shown again
   };
 
   // `pixelsPerPoint` turns mouse coordinates (points) into pixels; `pixels` is the drawable size

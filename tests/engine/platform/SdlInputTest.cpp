@@ -70,6 +70,7 @@ struct Frames {
       auto c = sdl.handle(e, input, kPixelsPerPoint, kPixels);
       change.quit |= c.quit;
       change.resized |= c.resized;
+      change.exposed |= c.exposed;
     }
     sdl.finishFrame(input);
   }
@@ -153,6 +154,10 @@ TEST(SdlInput, KeysTextAndWindowChanges) {
   quit.type = SDL_QUIT;
   f.frame({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)});
   EXPECT_TRUE(f.change.resized);
+  EXPECT_FALSE(f.change.exposed);
+  f.frame({windowEvent(SDL_WINDOWEVENT_EXPOSED)});
+  EXPECT_TRUE(f.change.exposed);
+  EXPECT_FALSE(f.change.resized);
   f.frame({quit});
   EXPECT_TRUE(f.change.quit);
 }
