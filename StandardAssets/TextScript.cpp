@@ -10,10 +10,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/DistanceAtlas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEffects.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/Utf8.h"
 #include "StandardAssets/FontSettings.h"
 #include "StandardAssets/SA.h"
 #include "StandardAssets/TextSettingsData.h"
@@ -105,8 +107,17 @@ void TextScript::PrepareFonts(const engine::Template& scene, glm::vec2 screenPix
     // As Init sizes it, and as the text's draw asks its font for it.
     const int size = static_cast<int>(style->fontSettings->fontScaleSize * static_cast<float>(script->realFontSize));
     const float pixels = static_cast<float>(size) * scaler->scaleFor(screenPixels);
-    if (auto* face = engine::ui::FontLibrary::global().get(style->fontSettings->font))
-      face->prepareAtlas(static_cast<int>(std::lround(pixels)));
+    auto* face = engine::ui::FontLibrary::global().get(style->fontSettings->font);
+    if (!face) continue;
+    face->prepareAtlas(static_cast<int>(std::lround(pixels)));
+    // An outlined text's distance glyphs too, as Init gives it the style's outline (button texts
+    // keep their own). The atlas still packs them in the order the texts ask for them.
+    const auto* outline = script->object().getComponent<engine::ui::Outline>();
+    const bool outlined = script->textType == TextType::b1 ? outline && outline->enabled() : style->outline;
+    if (!outlined) continue;
+    engine::ui::DistanceAtlas& distances = face->distanceAtlas(pixels);
+    const std::string& s = text->text();
+    for (size_t i = 0; i < s.size();) distances.prepare(engine::ui::nextCodepoint(s, i));
   }
 }
 

@@ -26,6 +26,7 @@ class TextScript : public engine::Component {
   // not yet live) will first be drawn with on a screen of these pixels: the style's font at the
   // styled size, on the scale of the text's canvas. Best-fit texts choose their size as they are
   // laid out and are left to that; a text whose style cannot be used is left to Init to report.
+  // Outlined texts' distance glyphs are worked out here, on this thread, for their template text.
   static void PrepareFonts(const engine::Template& scene, glm::vec2 screenPixels);
 
   static void describe(engine::Fields<TextScript>& f) {

@@ -36,26 +36,62 @@ DistanceAtlas::DistanceAtlas(const stbtt_fontinfo& font, int emPixels)
   made_.assign(kAtlasGlyphCount, false);
 }
 
-const DistanceGlyph& DistanceAtlas::glyph(char32_t cp) {
+int DistanceAtlas::slotFor(char32_t& cp) const {
   int slot = atlasSlot(cp);
   if (slot < 0) {
     cp = U'?';
     slot = atlasSlot(cp);
   }
+  return slot;
+}
+
+const DistanceGlyph& DistanceAtlas::glyph(char32_t cp) {
+  const int slot = slotFor(cp);
   if (!made_[static_cast<size_t>(slot)]) make(slot, cp);
   return glyphs_[static_cast<size_t>(slot)];
 }
 
-void DistanceAtlas::make(int slot, char32_t cp) {
-  made_[static_cast<size_t>(slot)] = true;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetCodepointBitmapBox(&font_, static_cast<int>(cp), scale_, scale_, &x0, &y0, &x1, &y1);
-  if (x1 <= x0 || y1 <= y0) return;  // nothing drawn
-  const int w = x1 - x0 + 2 * padding_, h = y1 - y0 + 2 * padding_;
+void DistanceAtlas::prepare(char32_t cp) {
+  const auto slot = static_cast<size_t>(slotFor(cp));
+  if (made_[slot] || (!isPrepared_.empty() && isPrepared_[slot])) return;
+  if (isPrepared_.empty()) {
+    prepared_.resize(kAtlasGlyphCount);
+    isPrepared_.assign(kAtlasGlyphCount, false);
+  }
+  prepared_[slot] = render(cp);
+  isPrepared_[slot] = true;
+}
+
+DistanceAtlas::Cell DistanceAtlas::render(char32_t cp) {
+  Cell c;
+  stbtt_GetCodepointBitmapBox(&font_, static_cast<int>(cp), scale_, scale_, &c.x0, &c.y0, &c.x1, &c.y1);
+  if (c.x1 <= c.x0 || c.y1 <= c.y0) return c;  // nothing drawn
+  c.w = c.x1 - c.x0 + 2 * padding_;
+  c.h = c.y1 - c.y0 + 2 * padding_;
+  const int w = c.w, h = c.h;
   coverage_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   stbtt_MakeCodepointBitmap(&font_, coverage_.data() + static_cast<size_t>(padding_) * static_cast<size_t>(w) + static_cast<size_t>(padding_),
-                            x1 - x0, y1 - y0, w, scale_, scale_, static_cast<int>(cp));
+                            c.x1 - c.x0, c.y1 - c.y0, w, scale_, scale_, static_cast<int>(cp));
   signedDistances(coverage_.data(), w, h, distances_);
+  c.texels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (size_t i = 0; i < c.texels.size(); ++i) {
+    float v = std::clamp((static_cast<float>(padding_) - distances_[i]) / range(), 0.0f, 1.0f);
+    c.texels[i] = static_cast<std::uint8_t>(std::lround(v * 255.0f));
+  }
+  return c;
+}
+
+void DistanceAtlas::make(int slot, char32_t cp) {
+  const auto s = static_cast<size_t>(slot);
+  made_[s] = true;
+  const bool ahead = !isPrepared_.empty() && isPrepared_[s];
+  Cell c = ahead ? std::move(prepared_[s]) : render(cp);
+  if (ahead) {
+    prepared_[s] = {};
+    isPrepared_[s] = false;
+  }
+  if (c.texels.empty()) return;
+  const int w = c.w, h = c.h;
 
   // One texel of gap keeps neighbours out of linear filtering.
   stbrp_rect r{};
@@ -66,21 +102,16 @@ void DistanceAtlas::make(int slot, char32_t cp) {
                  "; its outline is not drawn");
     return;
   }
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      float d = distances_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-      float v = std::clamp((static_cast<float>(padding_) - d) / range(), 0.0f, 1.0f);
-      image_.pixels[static_cast<size_t>(r.y + y) * static_cast<size_t>(image_.width) + static_cast<size_t>(r.x + x)] =
-          static_cast<std::uint8_t>(std::lround(v * 255.0f));
-    }
-  }
+  for (int y = 0; y < h; ++y)
+    std::copy_n(c.texels.data() + static_cast<size_t>(y) * static_cast<size_t>(w), w,
+                image_.pixels.data() + static_cast<size_t>(r.y + y) * static_cast<size_t>(image_.width) + static_cast<size_t>(r.x));
   ++image_.version;
   const float iw = 1.0f / static_cast<float>(image_.width), ih = 1.0f / static_cast<float>(image_.height);
-  DistanceGlyph& g = glyphs_[static_cast<size_t>(slot)];
-  g.x0 = static_cast<float>(x0 - padding_);
-  g.y0 = static_cast<float>(y0 - padding_);
-  g.x1 = static_cast<float>(x1 + padding_);
-  g.y1 = static_cast<float>(y1 + padding_);
+  DistanceGlyph& g = glyphs_[s];
+  g.x0 = static_cast<float>(c.x0 - padding_);
+  g.y0 = static_cast<float>(c.y0 - padding_);
+  g.x1 = static_cast<float>(c.x1 + padding_);
+  g.y1 = static_cast<float>(c.y1 + padding_);
   g.s0 = static_cast<float>(r.x) * iw;
   g.t0 = static_cast<float>(r.y) * ih;
   g.s1 = static_cast<float>(r.x + w) * iw;

@@ -37,9 +37,19 @@ class DistanceAtlas {
   const TextureImage& image() const { return image_; }
   // The glyph of a code point (made now if it is new), or '?' for those outside Latin-1.
   const DistanceGlyph& glyph(char32_t cp);
+  // Works out a glyph's distances ahead (a loading screen's spare time), to be packed when a text
+  // first asks for it: the atlas is laid out in the order texts ask, as without it.
+  void prepare(char32_t cp);
 
  private:
   static constexpr float kInside = 2.0f;
+  // A glyph's texels, padding included, and its box at the atlas's size; no texels: draws nothing.
+  struct Cell {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, w = 0, h = 0;
+    std::vector<std::uint8_t> texels;
+  };
+  int slotFor(char32_t& cp) const;
+  Cell render(char32_t cp);
   void make(int slot, char32_t cp);
 
   const stbtt_fontinfo& font_;
@@ -51,6 +61,8 @@ class DistanceAtlas {
   std::vector<stbrp_node> nodes_;
   std::vector<DistanceGlyph> glyphs_;
   std::vector<bool> made_;
+  std::vector<Cell> prepared_;        // by slot, until packed
+  std::vector<bool> isPrepared_;
   std::vector<std::uint8_t> coverage_;  // scratch
   std::vector<float> distances_;        // scratch
 };
