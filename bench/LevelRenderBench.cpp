@@ -71,8 +71,18 @@ void BM_RenderFrame_Level(benchmark::State& state) {
   state.counters["lead_in_allocs_per_frame"] = leadInAllocs.perFrame(leadIn);
   state.counters["lead_in_max_ms"] = leadInMaxMs;
 
-  bench::timeFrames(state, frame);
+  // Over every timed frame, not only the last: the kept shadow map spares some frames and not others.
+  double shadowTriangles = 0, keptCasters = 0;
+  int timed = 0;
+  bench::timeFrames(state, [&] {
+    frame();
+    shadowTriangles += renderer->lastFrameStats().shadowTriangles;
+    keptCasters += renderer->lastFrameStats().keptShadowInstances;
+    ++timed;
+  });
   bench::reportFrameStats(state, *renderer);
+  state.counters["mean_shadow_triangles"] = shadowTriangles / std::max(timed, 1);
+  state.counters["mean_kept_shadow_casters"] = keptCasters / std::max(timed, 1);
   game.engine.setRenderer(nullptr);
   renderer->removeOverlay(&overlay);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <cstring>
 #include <limits>
@@ -55,7 +56,7 @@ struct Batch {
   bool receiveShadows = true;
   std::vector<SortedInstance> instances;
   std::vector<InstanceData> shadowInstances;
-  std::vector<InstanceData> keptInstances;  // still casters, when the kept map is drawn anew
+  std::vector<InstanceData> keptInstances;  // still casters, when the kept map is drawn anew or shifted
   float nearest = 0;                    // view depth of the nearest instance's centre
   size_t offset = 0, shadowOffset = 0, keptOffset = 0;  // bytes into the instance buffer
 };
@@ -228,26 +229,36 @@ struct Renderer::Impl {
   };
   std::vector<Candidate> candidates;
 
-  // The kept shadow map of still casters (RendererSettings::keepStillShadows).
+  // The kept shadow map of still casters (RendererSettings::keepStillShadows): every still caster
+  // in the map's volume, whether or not its shadow reaches the view, so that one missing from the
+  // volume's casters has either moved or left the volume.
   struct KeptCaster {
     const MeshRenderer* renderer;
     std::uint64_t stamp;  // of its world pose
     std::uint64_t mesh;   // the level drawn
     float weight;         // of its blend shape
+    glm::vec2 across;     // its bounding sphere's centre across the light, in metres
+    float radius;
     bool operator<(const KeptCaster& o) const { return std::less<const MeshRenderer*>()(renderer, o.renderer); }
   };
   struct ShadowCaster {
     const Candidate* candidate;
     const MeshPtr* mesh;
     KeptCaster kept;
+    bool reachesView;  // drawn when not taken from the kept map
     bool inKeptMap;
   };
   static constexpr long kSettleFrames = 8;
   ShadowMap keptMap;
   bool keepStill = false;
-  bool keptValid = false;  // keptMap holds `kept` as seen through keptLightViewProj
+  bool keptValid = false;  // keptMap holds `kept` as seen through keptVolume
   bool useKept = false, redrawKept = false;  // this frame
-  glm::mat4 keptLightViewProj{0.0f}, lastLightViewProj{0.0f};
+  // When the volume has moved by whole texels since the kept map was drawn: by how many, and the
+  // strips of the new map the old one does not cover (x0, y0, x1, y1 in texels, either may be empty).
+  glm::ivec2 keptShift{0};
+  std::array<glm::ivec4, 2> keptStrips{};
+  bool shiftKept = false;
+  ShadowVolume keptVolume, lastVolume;
   std::vector<KeptCaster> kept;  // sorted by renderer
   std::vector<ShadowCaster> casters;
   std::array<std::uint64_t, kSettleFrames> newestStamps{};
@@ -257,7 +268,7 @@ struct Renderer::Impl {
 
   // What decides which meshes go into the shadow map.
   struct ShadowCasting {
-    glm::mat4 lightViewProj{1.0f};
+    ShadowVolume volume;
     FrustumPlanes light;     // the map's volume
     FrustumPlanes shadowed;  // the view up to the shadow distance
     glm::vec3 travel{0.0f, -1.0f, 0.0f};
@@ -305,26 +316,34 @@ struct Renderer::Impl {
     casters.clear();
     std::uint64_t newest = 0;
     for (const Candidate& c : candidates) {
+      if (!c.inLight) continue;
       // Only shadows that can land on something in view are worth drawing.
-      if (!c.inLight || !shadowCanReachView(shadow->shadowed, c.center, c.radius, shadow->travel, floorY)) continue;
+      bool reaches = shadowCanReachView(shadow->shadowed, c.center, c.radius, shadow->travel, floorY);
+      if (!reaches && !keepStill) continue;
       const MeshPtr& whole = c.renderer->mesh;
       const MeshPtr& mesh = detail.allowedErrorPerDepth > 0 ? coarsestWithin(whole, shadow->texel / c.scale) : whole;
-      if (mesh != whole) ++stats.coarser;
+      if (mesh != whole && reaches) ++stats.coarser;
       std::uint64_t stamp = c.renderer->transform().worldChangeStamp();
       newest = std::max(newest, stamp);
-      casters.push_back({&c, &mesh, {c.renderer, stamp, mesh->id(), c.data.emissiveWeight[3]}, false});
+      glm::vec2 across(shadow->volume.view * glm::vec4(c.center, 1.0f));
+      casters.push_back({&c, &mesh, {c.renderer, stamp, mesh->id(), c.data.emissiveWeight[3], across, c.radius}, reaches, false});
     }
-    chooseKeptUse(shadow->lightViewProj, newest);
+    chooseKeptUse(shadow->volume, newest);
     for (ShadowCaster& sc : casters) {
       Batch& b = batchFor(*sc.mesh, *sc.candidate->renderer);
-      if (sc.inKeptMap) ++stats.keptShadowInstances;
-      else if (redrawKept && sc.kept.stamp <= settledStamp) b.keptInstances.push_back(sc.candidate->data);
-      else b.shadowInstances.push_back(sc.candidate->data);
+      bool still = sc.kept.stamp <= settledStamp;
+      if (redrawKept && still) b.keptInstances.push_back(sc.candidate->data);
+      else if (shiftKept && sc.inKeptMap && inKeptStrips(sc.kept)) b.keptInstances.push_back(sc.candidate->data);
+      if (sc.inKeptMap || (redrawKept && still)) {
+        if (sc.reachesView) ++stats.keptShadowInstances;
+      } else if (sc.reachesView) {
+        b.shadowInstances.push_back(sc.candidate->data);
+      }
     }
     if (redrawKept) {
       kept.clear();
       for (const ShadowCaster& sc : casters)
-        if (!sc.inKeptMap && sc.kept.stamp <= settledStamp) kept.push_back(sc.kept);
+        if (sc.kept.stamp <= settledStamp) kept.push_back(sc.kept);
       std::sort(kept.begin(), kept.end());
     }
     for (size_t i = 0; i < batches.size(); ++i) {
@@ -348,40 +367,82 @@ struct Renderer::Impl {
   }
 
   // Whether this frame's shadow map starts from the kept map of still casters (useKept), and
-  // whether that map is drawn anew first (redrawKept). Still: not moved in kSettleFrames frames.
-  void chooseKeptUse(const glm::mat4& lightViewProj, std::uint64_t newestStamp) {
-    useKept = redrawKept = false;
+  // whether that map is drawn anew first (redrawKept) or shifted with its new strips drawn
+  // (shiftKept). Still: not moved in kSettleFrames frames.
+  void chooseKeptUse(const ShadowVolume& volume, std::uint64_t newestStamp) {
+    useKept = redrawKept = shiftKept = false;
     // The newest stamp seen kSettleFrames frames ago: casters stamped no later have kept still since.
     std::uint64_t& slot = newestStamps[static_cast<size_t>(frames % kSettleFrames)];
     settledStamp = slot;
     slot = newestStamp;
-    bool lightStill = lightViewProj == lastLightViewProj;
-    lastLightViewProj = lightViewProj;
-    if (!keepStill || !lightStill) {
+    // A light that turns or a volume that grows would redraw the kept map every frame.
+    bool lightSteady = volume.shiftOf(lastVolume);
+    lastVolume = volume;
+    if (!keepStill || !lightSteady) {
       keptValid = false;
       return;
     }
-    if (keptValid && keptLightViewProj == lightViewProj) {
+    const int n = volume.mapSize;
+    keptShift = volume.centre - keptVolume.centre;
+    if (keptValid && volume.shiftOf(keptVolume) && std::abs(keptShift.x) < n && std::abs(keptShift.y) < n) {
+      shiftKept = keptShift != glm::ivec2(0);
+      if (shiftKept) {
+        // What has left the volume has been shifted out of the map with its shadow.
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const KeptCaster& k) { return !inWindow(k, volume); }),
+                   kept.end());
+        keptStrips[0] = keptShift.x > 0 ? glm::ivec4(n - keptShift.x, 0, n, n) : glm::ivec4(0, 0, -keptShift.x, n);
+        int x0 = keptShift.x > 0 ? 0 : -keptShift.x, x1 = keptShift.x > 0 ? n - keptShift.x : n;
+        keptStrips[1] = keptShift.y > 0 ? glm::ivec4(x0, n - keptShift.y, x1, n) : glm::ivec4(x0, 0, x1, -keptShift.y);
+      }
       // Every kept caster must still cast, unchanged, or its old shadow would stay in the map.
-      size_t found = 0;
+      size_t found = 0, entered = 0;
       for (ShadowCaster& sc : casters) {
         auto it = std::lower_bound(kept.begin(), kept.end(), sc.kept);
         if (it != kept.end() && it->renderer == sc.kept.renderer && it->stamp == sc.kept.stamp &&
             it->mesh == sc.kept.mesh && it->weight == sc.kept.weight) {
           sc.inKeptMap = true;
           ++found;
+        } else if (shiftKept && sc.kept.stamp <= settledStamp && !inWindow(sc.kept, keptVolume)) {
+          // Come in across the new strips only: drawn there whole.
+          sc.inKeptMap = true;
+          ++entered;
         }
       }
       useKept = found == kept.size();
-      if (useKept) return;
+      if (useKept) {
+        if (entered > 0) {
+          const auto known = static_cast<std::ptrdiff_t>(kept.size());
+          for (const ShadowCaster& sc : casters)
+            if (sc.inKeptMap && !std::binary_search(kept.begin(), kept.begin() + known, sc.kept)) kept.push_back(sc.kept);
+          std::sort(kept.begin(), kept.end());
+        }
+        keptVolume = volume;
+        return;
+      }
+      shiftKept = false;
       for (ShadowCaster& sc : casters) sc.inKeptMap = false;
     }
     keptValid = false;
     redrawKept = std::any_of(casters.begin(), casters.end(), [&](const ShadowCaster& sc) { return sc.kept.stamp <= settledStamp; });
     if (redrawKept) {
       useKept = keptValid = true;
-      keptLightViewProj = lightViewProj;
+      keptVolume = volume;
     }
+  }
+  // Whether a caster's bounding sphere may reach into a volume's map, with a texel to spare.
+  static bool inWindow(const KeptCaster& k, const ShadowVolume& v) {
+    glm::vec2 texel = v.texel(), middle = glm::vec2(v.centre) * texel;
+    glm::vec2 reach = v.half + k.radius + texel;
+    return std::abs(k.across.x - middle.x) < reach.x && std::abs(k.across.y - middle.y) < reach.y;
+  }
+  // Whether a caster may reach into this frame's new strips of the kept map.
+  bool inKeptStrips(const KeptCaster& k) const {
+    glm::vec2 texel = keptVolume.texel();
+    glm::vec2 at = (k.across - glm::vec2(keptVolume.centre) * texel + keptVolume.half) / texel;  // in texels
+    glm::vec2 r = glm::vec2(k.radius) / texel + 1.0f;
+    for (const glm::ivec4& s : keptStrips)
+      if (s.x < s.z && s.y < s.w && at.x + r.x > s.x && at.x - r.x < s.z && at.y + r.y > s.y && at.y - r.y < s.w) return true;
+    return false;
   }
 
   // Sorts the visible meshes into batches, near to far. Done while the shadow map is being drawn.
@@ -558,8 +619,8 @@ struct Renderer::Impl {
                                  : 0.0f;
     ShadowCasting casting;
     if (shadows) {
-      lightViewProj = fitShadowVolume(*camera, lightTravel, shadowDistance, shadowMap.size(), lastFloorY);
-      casting.lightViewProj = lightViewProj;
+      casting.volume = fitShadowVolume(*camera, lightTravel, shadowDistance, shadowMap.size(), lastFloorY);
+      lightViewProj = casting.volume.viewProj;
       extractFrustumPlanes(lightViewProj, casting.light);
       casting.shadowed = shadowedView(planes, camPos, camForward, shadowDistance);
       casting.travel = glm::normalize(lightTravel);
@@ -587,13 +648,33 @@ struct Renderer::Impl {
       depth.use();
       depth.set("uLightViewProj", lightViewProj);
       glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);
+      const int n = shadowMap.size();
       if (redrawKept) {
         keptMap.begin();
         drawBatches(Pass::kKeptShadow);
       }
-      if (useKept) {
+      if (shiftKept) {
+        // The kept map moved by whole texels into this frame's map, the strips it leaves open
+        // drawn there, and the whole copied back as the kept map for the frames to come.
+        shadowMap.begin();
+        glm::ivec2 d = keptShift, from = glm::max(d, 0), to = glm::max(-d, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptMap.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap.framebuffer());
+        glBlitFramebuffer(from.x, from.y, n - to.x, n - to.y, to.x, to.y, n - from.x, n - from.y, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        shadowMap.begin(/*clear=*/false);
+        glEnable(GL_SCISSOR_TEST);
+        for (const glm::ivec4& strip : keptStrips) {
+          if (strip.x >= strip.z || strip.y >= strip.w) continue;
+          glScissor(strip.x, strip.y, strip.z - strip.x, strip.w - strip.y);
+          drawBatches(Pass::kKeptShadow);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowMap.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptMap.framebuffer());
+        glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      } else if (useKept) {
         // A copy of the same format and size: the driver copies the memory.
-        int n = shadowMap.size();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, keptMap.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap.framebuffer());
         glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);

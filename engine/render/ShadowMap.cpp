@@ -14,7 +14,7 @@
 
 namespace engine {
 
-glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize, float floorY) {
+ShadowVolume fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize, float floorY) {
   glm::vec3 dir = glm::length(lightDir) > 0 ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
   float nearZ = std::max(camera.nearClip, 1e-3f);
   float farZ = std::clamp(distance, nearZ + 0.1f, std::max(camera.farClip, nearZ + 0.1f));
@@ -54,16 +54,22 @@ glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distan
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  glm::vec2 half = glm::ceil((glm::vec2(hi) - glm::vec2(lo)) * 0.5f + 0.5f);
+  ShadowVolume v;
+  v.mapSize = std::max(mapSize, 1);
+  v.view = view;
+  v.half = glm::ceil((glm::vec2(hi) - glm::vec2(lo)) * 0.5f + 0.5f);
   glm::vec2 center = (glm::vec2(hi) + glm::vec2(lo)) * 0.5f;
   // Snap the centre to the texel grid in light space.
-  glm::vec2 texel = 2.0f * half / static_cast<float>(std::max(mapSize, 1));
-  center = glm::floor(center / texel) * texel;
+  glm::vec2 texel = 2.0f * v.half / static_cast<float>(v.mapSize);
+  v.centre = glm::ivec2(glm::floor(center / texel));
   // Casters up to 30 m towards the light from the slice still throw shadows into it.
   const float behind = 30.0f;
-  glm::mat4 proj = glm::orthoNO(center.x - half.x, center.x + half.x, center.y - half.y, center.y + half.y,
-                                -hi.z - behind, -lo.z + 1.0f);
-  return proj * view;
+  v.depth = {-hi.z - behind, -lo.z + 1.0f};
+  center = glm::vec2(v.centre) * texel;
+  glm::mat4 proj = glm::orthoNO(center.x - v.half.x, center.x + v.half.x, center.y - v.half.y, center.y + v.half.y,
+                                v.depth.x, v.depth.y);
+  v.viewProj = proj * view;
+  return v;
 }
 
 ShadowMap::~ShadowMap() {

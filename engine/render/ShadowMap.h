@@ -5,18 +5,36 @@
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
 
 class Camera;
 
-// Light view-projection covering the camera's view up to `distance` metres, seen along `lightDir`
-// (the direction the light travels). Snapped to whole texels of a `mapSize` map so that shadow
-// edges stay still while the camera moves. Nothing below `floorY` (the lowest shadow receiver)
-// needs the map, so the view is cut there first.
-glm::mat4 fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize,
-                          float floorY = -std::numeric_limits<float>::infinity());
+// The box the shadow map sees, in the light's view space (a rotation of the world).
+struct ShadowVolume {
+  glm::mat4 viewProj{1.0f};
+  glm::mat4 view{1.0f};
+  glm::vec2 half{0.0f};      // the box's half sides across the light, in metres
+  glm::ivec2 centre{0};      // the box's middle, in texels of the light's view
+  glm::vec2 depth{0.0f};     // near and far, in metres along the light
+  int mapSize = 0;
+
+  glm::vec2 texel() const { return 2.0f * half / static_cast<float>(mapSize); }
+  // The same box moved by whole texels across the light: a map drawn through one, shifted by
+  // `centre - other.centre` texels, is the map drawn through the other.
+  bool shiftOf(const ShadowVolume& other) const {
+    return mapSize == other.mapSize && half == other.half && depth == other.depth && view == other.view;
+  }
+};
+
+// The volume covering the camera's view up to `distance` metres, seen along `lightDir` (the
+// direction the light travels). Snapped to whole texels of a `mapSize` map so that shadow edges
+// stay still while the camera moves. Nothing below `floorY` (the lowest shadow receiver) needs the
+// map, so the view is cut there first.
+ShadowVolume fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize,
+                             float floorY = -std::numeric_limits<float>::infinity());
 
 class ShadowMap {
  public:

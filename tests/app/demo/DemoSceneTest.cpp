@@ -63,7 +63,7 @@ TEST(DemoScene, RendersAColourfulFrameWithShadowsAndParticles) {
   world.runFrames(20);  // the first burst is in the air
   const engine::RenderStats& stats = renderer->lastFrameStats();
   EXPECT_GT(stats.instances, 20);
-  EXPECT_GT(stats.shadowInstances, 10);
+  EXPECT_GT(stats.shadowInstances + stats.keptShadowInstances, 10);  // drawn, or taken from the kept map
   EXPECT_GT(stats.particles, 10);
 
   int w = 0, h = 0;

@@ -24,7 +24,7 @@ class ShadowFitTest : public testing::Test {
     camera.transform().setPosition({0, 13, -25});
     camera.transform().setRotation(eulerRotation({30, 0, 0}));
   }
-  glm::mat4 fit(float floorY) const { return fitShadowVolume(camera, sun, 45.0f, kMap, floorY); }
+  glm::mat4 fit(float floorY) const { return fitShadowVolume(camera, sun, 45.0f, kMap, floorY).viewProj; }
   // Light clip space of the slice's points above the floor.
   template <class F>
   void forSlicePoints(float floorY, F&& each) const {
