@@ -619,7 +619,8 @@ struct Renderer::Impl {
                                  : 0.0f;
     ShadowCasting casting;
     if (shadows) {
-      casting.volume = fitShadowVolume(*camera, lightTravel, shadowDistance, shadowMap.size(), lastFloorY);
+      casting.volume = fitShadowVolume(*camera, lightTravel, shadowDistance, shadowMap.size(), lastFloorY,
+                                       keepStill ? &lastVolume : nullptr);
       lightViewProj = casting.volume.viewProj;
       extractFrustumPlanes(lightViewProj, casting.light);
       casting.shadowed = shadowedView(planes, camPos, camForward, shadowDistance);

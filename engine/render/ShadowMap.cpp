@@ -14,7 +14,8 @@
 
 namespace engine {
 
-ShadowVolume fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize, float floorY) {
+ShadowVolume fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize, float floorY,
+                             const ShadowVolume* previous) {
   glm::vec3 dir = glm::length(lightDir) > 0 ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
   float nearZ = std::max(camera.nearClip, 1e-3f);
   float farZ = std::clamp(distance, nearZ + 0.1f, std::max(camera.farClip, nearZ + 0.1f));
@@ -65,6 +66,21 @@ ShadowVolume fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float dis
   // Casters up to 30 m towards the light from the slice still throw shadows into it.
   const float behind = 30.0f;
   v.depth = {-hi.z - behind, -lo.z + 1.0f};
+  if (previous) {
+    // The depth range widened to whole steps, and the last volume's window and range kept while
+    // they still hold the slice: then still casters keep their place and depth in the map.
+    const float step = 4.0f;
+    glm::vec2 need = v.depth;
+    v.depth = {std::floor(need.x / step) * step, std::ceil(need.y / step) * step};
+    bool same = previous->mapSize == v.mapSize && previous->half == v.half && previous->view == v.view;
+    if (same && previous->depth.x <= need.x && previous->depth.y >= need.y && previous->depth.x > need.x - 2 * step &&
+        previous->depth.y < need.y + 2 * step)
+      v.depth = previous->depth;
+    glm::vec2 kept = glm::vec2(previous->centre) * texel;
+    if (same && glm::all(glm::lessThanEqual(kept - v.half, glm::vec2(lo) - 0.5f)) &&
+        glm::all(glm::greaterThanEqual(kept + v.half, glm::vec2(hi) + 0.5f)))
+      v.centre = previous->centre;
+  }
   center = glm::vec2(v.centre) * texel;
   glm::mat4 proj = glm::orthoNO(center.x - v.half.x, center.x + v.half.x, center.y - v.half.y, center.y + v.half.y,
                                 v.depth.x, v.depth.y);

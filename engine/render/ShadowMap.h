@@ -32,9 +32,12 @@ struct ShadowVolume {
 // The volume covering the camera's view up to `distance` metres, seen along `lightDir` (the
 // direction the light travels). Snapped to whole texels of a `mapSize` map so that shadow edges
 // stay still while the camera moves. Nothing below `floorY` (the lowest shadow receiver) needs the
-// map, so the view is cut there first.
+// map, so the view is cut there first. Given the `previous` frame's volume, the depth range is
+// widened to whole steps and that volume's window and range are kept while they still hold the
+// view, so that a map of still casters can be kept (or shifted) while the camera glides.
 ShadowVolume fitShadowVolume(const Camera& camera, glm::vec3 lightDir, float distance, int mapSize,
-                             float floorY = -std::numeric_limits<float>::infinity());
+                             float floorY = -std::numeric_limits<float>::infinity(),
+                             const ShadowVolume* previous = nullptr);
 
 class ShadowMap {
  public:

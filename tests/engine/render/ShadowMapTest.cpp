@@ -80,5 +80,29 @@ TEST_F(ShadowFitTest, KeepsItsTexelGridWhileTheCameraMoves) {
   }
 }
 
+// Given the last volume, the fit keeps its window and depth range while they still hold the view,
+// and moves them only by whole texels and whole depth steps.
+TEST_F(ShadowFitTest, GivenTheLastVolumeItHoldsStillWhileTheCameraGlides) {
+  const ShadowVolume none;
+  ShadowVolume last = fitShadowVolume(camera, sun, 45.0f, kMap, 0.0f, &none);
+  int moved = 0, frames = 0;
+  for (glm::vec3 step : {glm::vec3(0.04f, 0, 0.03f), glm::vec3(-0.05f, 0, 0), glm::vec3(0, 0, -0.06f)})
+    for (int i = 0; i < 60; ++i, ++frames) {
+      camera.transform().setPosition(camera.transform().position() + step);
+      ShadowVolume v = fitShadowVolume(camera, sun, 45.0f, kMap, 0.0f, &last);
+      ASSERT_TRUE(v.shiftOf(last) || v.depth != last.depth) << "the window's size stays while the camera glides";
+      EXPECT_EQ(std::fmod(v.depth.x, 4.0f), 0.0f);
+      EXPECT_EQ(std::fmod(v.depth.y, 4.0f), 0.0f);
+      if (v.viewProj != last.viewProj) ++moved;
+      forSlicePoints(0.0f, [&](glm::vec3 p) {
+        glm::vec4 c = v.viewProj * glm::vec4(p, 1.0f);
+        ASSERT_LT(std::max(std::abs(c.x), std::abs(c.y)), 1.0f) << "frame " << frames;
+        ASSERT_LE(std::abs(c.z), 1.0f) << "frame " << frames;
+      });
+      last = v;
+    }
+  EXPECT_LT(moved, frames / 3);
+}
+
 }  // namespace
 }  // namespace engine
