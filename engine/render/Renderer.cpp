@@ -237,8 +237,8 @@ struct Renderer::Impl {
     std::uint64_t stamp;  // of its world pose
     std::uint64_t mesh;   // the level drawn
     float weight;         // of its blend shape
-    glm::vec2 across;     // its bounding sphere's centre across the light, in metres
-    float radius;
+    glm::vec2 across;     // the middle of its bounds across the light, in metres
+    glm::vec2 reach;      // and how far they reach from it: long walls and rows are thin one way
     bool operator<(const KeptCaster& o) const { return std::less<const MeshRenderer*>()(renderer, o.renderer); }
   };
   struct ShadowCaster {
@@ -325,8 +325,14 @@ struct Renderer::Impl {
       if (mesh != whole && reaches) ++stats.coarser;
       std::uint64_t stamp = c.renderer->transform().worldChangeStamp();
       newest = std::max(newest, stamp);
-      glm::vec2 across(shadow->volume.view * glm::vec4(c.center, 1.0f));
-      casters.push_back({&c, &mesh, {c.renderer, stamp, mesh->id(), c.data.emissiveWeight[3], across, c.radius}, reaches, false});
+      // The bounds' box seen from the light: its middle moved, its half sides through the rotation's magnitudes.
+      const Bounds& bounds = whole->bounds();
+      glm::mat4 lightModel = shadow->volume.view * glm::make_mat4(c.data.model);
+      glm::vec2 across(lightModel * glm::vec4(bounds.center(), 1.0f));
+      glm::mat3 turn(lightModel);
+      glm::vec3 e = bounds.extents();
+      glm::vec2 reach = glm::abs(glm::vec2(turn[0])) * e.x + glm::abs(glm::vec2(turn[1])) * e.y + glm::abs(glm::vec2(turn[2])) * e.z;
+      casters.push_back({&c, &mesh, {c.renderer, stamp, mesh->id(), c.data.emissiveWeight[3], across, reach}, reaches, false});
     }
     chooseKeptUse(shadow->volume, newest);
     for (ShadowCaster& sc : casters) {
@@ -429,17 +435,17 @@ struct Renderer::Impl {
       keptVolume = volume;
     }
   }
-  // Whether a caster's bounding sphere may reach into a volume's map, with a texel to spare.
+  // Whether a caster's bounds may reach into a volume's map, with a texel to spare.
   static bool inWindow(const KeptCaster& k, const ShadowVolume& v) {
     glm::vec2 texel = v.texel(), middle = glm::vec2(v.centre) * texel;
-    glm::vec2 reach = v.half + k.radius + texel;
+    glm::vec2 reach = v.half + k.reach + texel;
     return std::abs(k.across.x - middle.x) < reach.x && std::abs(k.across.y - middle.y) < reach.y;
   }
   // Whether a caster may reach into this frame's new strips of the kept map.
   bool inKeptStrips(const KeptCaster& k) const {
     glm::vec2 texel = keptVolume.texel();
     glm::vec2 at = (k.across - glm::vec2(keptVolume.centre) * texel + keptVolume.half) / texel;  // in texels
-    glm::vec2 r = glm::vec2(k.radius) / texel + 1.0f;
+    glm::vec2 r = k.reach / texel + 1.0f;
     for (const glm::ivec4& s : keptStrips)
       if (s.x < s.z && s.y < s.w && at.x + r.x > s.x && at.x - r.x < s.z && at.y + r.y > s.y && at.y - r.y < s.w) return true;
     return false;
