@@ -56,9 +56,11 @@ struct Batch {
   bool receiveShadows = true;
   std::vector<SortedInstance> instances;
   std::vector<InstanceData> shadowInstances;
-  std::vector<InstanceData> keptInstances;  // still casters, when the kept map is drawn anew or shifted
+  std::vector<InstanceData> keptInstances;   // still casters, when the kept map is drawn anew or mended
+  std::vector<InstanceData> addedInstances;  // still casters new to the kept map, drawn into it whole
+  std::uint32_t keptMends = 0;               // the kept map's mends (bits) its kept instances cross
   float nearest = 0;                    // view depth of the nearest instance's centre
-  size_t offset = 0, shadowOffset = 0, keptOffset = 0;  // bytes into the instance buffer
+  size_t offset = 0, shadowOffset = 0, keptOffset = 0, addedOffset = 0;  // bytes into the instance buffer
 };
 
 void fillInstance(InstanceData& d, const glm::mat4& model, const MeshRenderer& r) {
@@ -121,6 +123,7 @@ struct Renderer::Impl {
   std::vector<size_t> order;        // batches with instances in view this frame, nearest first
   std::vector<size_t> shadowOrder;  // batches with shadow casters this frame
   std::vector<size_t> keptOrder;    // batches with still casters for the kept map
+  std::vector<size_t> addedOrder;   // batches with casters new to the kept map
   std::vector<std::uint8_t> upload;
   std::vector<RenderOverlay*> overlays;
   RenderStats stats;
@@ -247,19 +250,24 @@ struct Renderer::Impl {
     KeptCaster kept;
     bool reachesView;  // drawn when not taken from the kept map
     bool inKeptMap;
+    bool addToKept;  // still, and not in the kept map yet: drawn into it whole
   };
   static constexpr long kSettleFrames = 8;
   ShadowMap keptMap;
   bool keepStill = false;
   bool keptValid = false;  // keptMap holds `kept` as seen through keptVolume
   bool useKept = false, redrawKept = false;  // this frame
-  // When the volume has moved by whole texels since the kept map was drawn: by how many, and the
-  // strips of the new map the old one does not cover (x0, y0, x1, y1 in texels, either may be empty).
+  // Mending the kept map: the whole texels the volume has moved by since it was drawn, and the
+  // rectangles to clear and draw again (x0, y0, x1, y1 in texels): the strips the old map does not
+  // cover, and where casters that have moved or gone since stood.
+  static constexpr size_t kMaxMends = 8;
   glm::ivec2 keptShift{0};
-  std::array<glm::ivec4, 2> keptStrips{};
-  bool shiftKept = false;
+  std::array<glm::ivec4, kMaxMends> keptMends{};
+  size_t keptMendCount = 0;
+  bool mendKept = false;
   ShadowVolume keptVolume, lastVolume;
   std::vector<KeptCaster> kept;  // sorted by renderer
+  std::vector<std::uint8_t> keptFound;  // this frame, beside kept
   std::vector<ShadowCaster> casters;
   std::array<std::uint64_t, kSettleFrames> newestStamps{};
   std::uint64_t settledStamp = 0;
@@ -287,6 +295,8 @@ struct Renderer::Impl {
       b.instances.clear();
       b.shadowInstances.clear();
       b.keptInstances.clear();
+      b.addedInstances.clear();
+      b.keptMends = 0;
     }
     candidates.clear();
     float floorY = std::numeric_limits<float>::infinity();  // lowest visible shadow receiver
@@ -308,6 +318,7 @@ struct Renderer::Impl {
     }
     shadowOrder.clear();
     keptOrder.clear();
+    addedOrder.clear();
     lastFloorY = floorY;
     if (!shadow) {
       keptValid = false;
@@ -332,15 +343,19 @@ struct Renderer::Impl {
       glm::mat3 turn(lightModel);
       glm::vec3 e = bounds.extents();
       glm::vec2 reach = glm::abs(glm::vec2(turn[0])) * e.x + glm::abs(glm::vec2(turn[1])) * e.y + glm::abs(glm::vec2(turn[2])) * e.z;
-      casters.push_back({&c, &mesh, {c.renderer, stamp, mesh->id(), c.data.emissiveWeight[3], across, reach}, reaches, false});
+      casters.push_back({&c, &mesh, {c.renderer, stamp, mesh->id(), c.data.emissiveWeight[3], across, reach}, reaches, false, false});
     }
     chooseKeptUse(shadow->volume, newest);
     for (ShadowCaster& sc : casters) {
       Batch& b = batchFor(*sc.mesh, *sc.candidate->renderer);
       bool still = sc.kept.stamp <= settledStamp;
       if (redrawKept && still) b.keptInstances.push_back(sc.candidate->data);
-      else if (shiftKept && sc.inKeptMap && inKeptStrips(sc.kept)) b.keptInstances.push_back(sc.candidate->data);
-      if (sc.inKeptMap || (redrawKept && still)) {
+      else if (std::uint32_t mends = mendKept && sc.inKeptMap ? keptMendsCrossed(sc.kept) : 0) {
+        b.keptInstances.push_back(sc.candidate->data);
+        b.keptMends |= mends;
+      }
+      else if (sc.addToKept) b.addedInstances.push_back(sc.candidate->data);
+      if (sc.inKeptMap || sc.addToKept || (redrawKept && still)) {
         if (sc.reachesView) ++stats.keptShadowInstances;
       } else if (sc.reachesView) {
         b.shadowInstances.push_back(sc.candidate->data);
@@ -355,6 +370,7 @@ struct Renderer::Impl {
     for (size_t i = 0; i < batches.size(); ++i) {
       if (!batches[i].shadowInstances.empty()) shadowOrder.push_back(i);
       if (!batches[i].keptInstances.empty()) keptOrder.push_back(i);
+      if (!batches[i].addedInstances.empty()) addedOrder.push_back(i);
     }
     upload.clear();
     auto append = [&](const std::vector<InstanceData>& list) {
@@ -369,14 +385,19 @@ struct Renderer::Impl {
       batches[i].keptOffset = upload.size();
       append(batches[i].keptInstances);
     }
+    for (size_t i : addedOrder) {
+      batches[i].addedOffset = upload.size();
+      append(batches[i].addedInstances);
+    }
     instanceBuffers[1].upload(upload);
   }
 
   // Whether this frame's shadow map starts from the kept map of still casters (useKept), and
-  // whether that map is drawn anew first (redrawKept) or shifted with its new strips drawn
-  // (shiftKept). Still: not moved in kSettleFrames frames.
+  // whether that map is drawn anew first (redrawKept) or mended (mendKept: shifted, rectangles of
+  // it drawn again, casters added). Still: not moved in kSettleFrames frames.
   void chooseKeptUse(const ShadowVolume& volume, std::uint64_t newestStamp) {
-    useKept = redrawKept = shiftKept = false;
+    useKept = redrawKept = mendKept = false;
+    keptMendCount = 0;
     // The newest stamp seen kSettleFrames frames ago: casters stamped no later have kept still since.
     std::uint64_t& slot = newestStamps[static_cast<size_t>(frames % kSettleFrames)];
     settledStamp = slot;
@@ -391,41 +412,55 @@ struct Renderer::Impl {
     const int n = volume.mapSize;
     keptShift = volume.centre - keptVolume.centre;
     if (keptValid && volume.shiftOf(keptVolume) && std::abs(keptShift.x) < n && std::abs(keptShift.y) < n) {
-      shiftKept = keptShift != glm::ivec2(0);
-      if (shiftKept) {
+      const ShadowVolume old = keptVolume;
+      keptVolume = volume;  // the mends are in the new map's texels
+      if (keptShift != glm::ivec2(0)) {
         // What has left the volume has been shifted out of the map with its shadow.
         kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const KeptCaster& k) { return !inWindow(k, volume); }),
                    kept.end());
-        keptStrips[0] = keptShift.x > 0 ? glm::ivec4(n - keptShift.x, 0, n, n) : glm::ivec4(0, 0, -keptShift.x, n);
         int x0 = keptShift.x > 0 ? 0 : -keptShift.x, x1 = keptShift.x > 0 ? n - keptShift.x : n;
-        keptStrips[1] = keptShift.y > 0 ? glm::ivec4(x0, n - keptShift.y, x1, n) : glm::ivec4(x0, 0, x1, -keptShift.y);
+        keptMends[keptMendCount++] = keptShift.x > 0 ? glm::ivec4(n - keptShift.x, 0, n, n) : glm::ivec4(0, 0, -keptShift.x, n);
+        keptMends[keptMendCount++] = keptShift.y > 0 ? glm::ivec4(x0, n - keptShift.y, x1, n) : glm::ivec4(x0, 0, x1, -keptShift.y);
       }
-      // Every kept caster must still cast, unchanged, or its old shadow would stay in the map.
-      size_t found = 0, entered = 0;
+      // A kept caster that no longer casts, unchanged, leaves its old shadow in the map: where it
+      // stood is cleared and drawn again.
+      keptFound.assign(kept.size(), 0);
       for (ShadowCaster& sc : casters) {
         auto it = std::lower_bound(kept.begin(), kept.end(), sc.kept);
         if (it != kept.end() && it->renderer == sc.kept.renderer && it->stamp == sc.kept.stamp &&
             it->mesh == sc.kept.mesh && it->weight == sc.kept.weight) {
           sc.inKeptMap = true;
-          ++found;
-        } else if (shiftKept && sc.kept.stamp <= settledStamp && !inWindow(sc.kept, keptVolume)) {
-          // Come in across the new strips only: drawn there whole.
-          sc.inKeptMap = true;
-          ++entered;
+          keptFound[static_cast<size_t>(it - kept.begin())] = 1;
         }
       }
-      useKept = found == kept.size();
-      if (useKept) {
-        if (entered > 0) {
-          const auto known = static_cast<std::ptrdiff_t>(kept.size());
-          for (const ShadowCaster& sc : casters)
-            if (sc.inKeptMap && !std::binary_search(kept.begin(), kept.begin() + known, sc.kept)) kept.push_back(sc.kept);
-          std::sort(kept.begin(), kept.end());
+      bool fits = true;
+      for (size_t i = 0; i < kept.size(); ++i) {
+        if (keptFound[i]) continue;
+        glm::ivec4 r = texelRect(kept[i]);
+        if (r.x >= r.z || r.y >= r.w) continue;
+        if (keptMendCount == kMaxMends) {
+          fits = false;
+          break;
         }
-        keptVolume = volume;
+        keptMends[keptMendCount++] = r;
+      }
+      if (fits) {
+        // Still casters not in the map yet (come into the volume, or settled) are drawn into it
+        // whole; those whose bounds only graze the volume, never.
+        kept.clear();
+        for (ShadowCaster& sc : casters) {
+          if (sc.inKeptMap) kept.push_back(sc.kept);
+          else if (sc.kept.stamp <= settledStamp && inWindow(sc.kept, volume)) {
+            sc.addToKept = true;
+            kept.push_back(sc.kept);
+          }
+        }
+        std::sort(kept.begin(), kept.end());
+        mendKept = keptMendCount > 0 || std::any_of(casters.begin(), casters.end(), [](const ShadowCaster& sc) { return sc.addToKept; });
+        useKept = true;
         return;
       }
-      shiftKept = false;
+      keptVolume = old;
       for (ShadowCaster& sc : casters) sc.inKeptMap = false;
     }
     keptValid = false;
@@ -441,14 +476,23 @@ struct Renderer::Impl {
     glm::vec2 reach = v.half + k.reach + texel;
     return std::abs(k.across.x - middle.x) < reach.x && std::abs(k.across.y - middle.y) < reach.y;
   }
-  // Whether a caster may reach into this frame's new strips of the kept map.
-  bool inKeptStrips(const KeptCaster& k) const {
+  // The texels of the kept map a caster's bounds may cover, with one to spare; empty outside it.
+  glm::ivec4 texelRect(const KeptCaster& k) const {
     glm::vec2 texel = keptVolume.texel();
-    glm::vec2 at = (k.across - glm::vec2(keptVolume.centre) * texel + keptVolume.half) / texel;  // in texels
+    glm::vec2 at = (k.across - glm::vec2(keptVolume.centre) * texel + keptVolume.half) / texel;
     glm::vec2 r = k.reach / texel + 1.0f;
-    for (const glm::ivec4& s : keptStrips)
-      if (s.x < s.z && s.y < s.w && at.x + r.x > s.x && at.x - r.x < s.z && at.y + r.y > s.y && at.y - r.y < s.w) return true;
-    return false;
+    glm::ivec2 lo = glm::max(glm::ivec2(glm::floor(at - r)), 0), hi = glm::min(glm::ivec2(glm::ceil(at + r)), keptVolume.mapSize);
+    return {lo.x, lo.y, std::max(hi.x, lo.x), std::max(hi.y, lo.y)};
+  }
+  // Which of this frame's mends of the kept map a caster may reach into (bits).
+  std::uint32_t keptMendsCrossed(const KeptCaster& k) const {
+    glm::ivec4 c = texelRect(k);
+    std::uint32_t crossed = 0;
+    for (size_t i = 0; i < keptMendCount; ++i) {
+      const glm::ivec4& m = keptMends[i];
+      if (c.x < m.z && m.x < c.z && c.y < m.w && m.y < c.w) crossed |= 1u << i;
+    }
+    return crossed;
   }
 
   // Sorts the visible meshes into batches, near to far. Done while the shadow map is being drawn.
@@ -493,22 +537,26 @@ struct Renderer::Impl {
     instanceBuffers[0].upload(upload);
   }
 
-  enum class Pass { kLit, kShadow, kKeptShadow };
-  void drawBatches(Pass pass) {
+  enum class Pass { kLit, kShadow, kKeptShadow, kAddedShadow };
+  // In the kept pass, only batches crossing one of `mends` (bits) when mending.
+  void drawBatches(Pass pass, std::uint32_t mends = ~0u) {
     GlProgram* current = nullptr;
     int sinceFlush = 0;
     const bool shadowPass = pass != Pass::kLit;
-    for (size_t i : pass == Pass::kLit ? order : pass == Pass::kShadow ? shadowOrder : keptOrder) {
+    for (size_t i : pass == Pass::kLit ? order : pass == Pass::kShadow ? shadowOrder : pass == Pass::kKeptShadow ? keptOrder : addedOrder) {
       Batch& b = batches[i];
-      size_t count = pass == Pass::kLit      ? b.instances.size()
-                     : pass == Pass::kShadow ? b.shadowInstances.size()
-                                             : b.keptInstances.size();
+      if (pass == Pass::kKeptShadow && mendKept && !(b.keptMends & mends)) continue;
+      size_t count = pass == Pass::kLit          ? b.instances.size()
+                     : pass == Pass::kShadow     ? b.shadowInstances.size()
+                     : pass == Pass::kKeptShadow ? b.keptInstances.size()
+                                                 : b.addedInstances.size();
       const GpuMesh& g = meshes.get(b.mesh);
       glBindVertexArray(shadowPass ? g.depthVertexArray : g.vertexArray);
       GpuMeshes::bindInstances(instanceBuffers[shadowPass ? 1 : 0].name,
-                               pass == Pass::kLit      ? b.offset
-                               : pass == Pass::kShadow ? b.shadowOffset
-                                                       : b.keptOffset);
+                               pass == Pass::kLit          ? b.offset
+                               : pass == Pass::kShadow     ? b.shadowOffset
+                               : pass == Pass::kKeptShadow ? b.keptOffset
+                                                           : b.addedOffset);
       if (!shadowPass) {
         int variant = (b.texture ? kTextured : kPlain) | (b.receiveShadows && shadowsOn ? kShadowed : kPlain);
         GlProgram* program = &lit[variant];
@@ -660,9 +708,10 @@ struct Renderer::Impl {
         keptMap.begin();
         drawBatches(Pass::kKeptShadow);
       }
-      if (shiftKept) {
-        // The kept map moved by whole texels into this frame's map, the strips it leaves open
-        // drawn there, and the whole copied back as the kept map for the frames to come.
+      if (mendKept) {
+        // The kept map moved by whole texels into this frame's map, its mends cleared and drawn
+        // there, the casters new to it added, and the whole copied back as the kept map for the
+        // frames to come.
         shadowMap.begin();
         glm::ivec2 d = keptShift, from = glm::max(d, 0), to = glm::max(-d, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, keptMap.framebuffer());
@@ -671,12 +720,15 @@ struct Renderer::Impl {
                           GL_NEAREST);
         shadowMap.begin(/*clear=*/false);
         glEnable(GL_SCISSOR_TEST);
-        for (const glm::ivec4& strip : keptStrips) {
-          if (strip.x >= strip.z || strip.y >= strip.w) continue;
-          glScissor(strip.x, strip.y, strip.z - strip.x, strip.w - strip.y);
-          drawBatches(Pass::kKeptShadow);
+        for (size_t i = 0; i < keptMendCount; ++i) {
+          const glm::ivec4& m = keptMends[i];
+          if (m.x >= m.z || m.y >= m.w) continue;
+          glScissor(m.x, m.y, m.z - m.x, m.w - m.y);
+          glClear(GL_DEPTH_BUFFER_BIT);
+          drawBatches(Pass::kKeptShadow, 1u << i);
         }
         glDisable(GL_SCISSOR_TEST);
+        drawBatches(Pass::kAddedShadow);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowMap.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptMap.framebuffer());
         glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);

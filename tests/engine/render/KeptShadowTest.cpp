@@ -1,5 +1,6 @@
 // The kept map of still shadow casters while the camera glides: shifted by whole texels with its
-// new strips drawn, it must give the picture a map drawn anew each frame gives.
+// new strips drawn, mended where kept casters moved or went, it must give the picture a map drawn
+// anew each frame gives.
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,11 @@ TEST_P(KeptShadowTest, ShiftedWithTheCameraItGivesThePictureOfAMapDrawnAnew) {
   for (glm::vec3 move : moves)
     for (int i = 0; i < 16; ++i, ++frame) {
       at += move;
+      // A kept caster moves away, later one goes, and later still the moved one is still again.
+      for (Street* s : {&kept, &anew}) {
+        if (frame == 20) s->casters[300]->transform().setPosition({1.2f, 0.5f, 3.4f});
+        if (frame == 40) s->casters[320]->object().setActive(false);
+      }
       kept.render(at, false);
       anew.render(at, true);
       if (kept.renderer->lastFrameStats().keptShadowInstances > 0) ++keptFrames;
