@@ -46,7 +46,6 @@ inline void reportFrameStats(benchmark::State& state, const engine::Renderer& re
   state.counters["shadow_triangles"] = stats.shadowTriangles;
   state.counters["kept_shadow_casters"] = stats.keptShadowInstances;
   state.counters["coarser"] = stats.coarser;
-  state.counters["redrawn_share"] = stats.redrawnShare;
   state.SetLabel(renderer.glDescription());
 }
 

@@ -23,10 +23,6 @@ GLuint renderbuffer(GLenum format, int samples, int w, int h) {
   return rb;
 }
 
-bool hasStencil(GLenum depthFormat) {
-  return depthFormat == GL_DEPTH24_STENCIL8 || depthFormat == GL_DEPTH32F_STENCIL8;
-}
-
 GLint windowAttachment(GLenum attachment, GLenum property) {
   GLint value = 0;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, property, &value);
@@ -66,9 +62,8 @@ void RenderTargets::release() {
   msaaFramebuffer_ = msaaColor_ = msaaDepth_ = resolveFramebuffer_ = resolveColor_ = resolveDepth_ = 0;
 }
 
-bool RenderTargets::create(int width, int height, int samples, bool toWindow, GLenum depthFormat) {
+bool RenderTargets::create(int width, int height, int samples, bool toWindow) {
   release();
-  depthFormat_ = depthFormat;
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   toWindow_ = toWindow;
@@ -84,9 +79,8 @@ bool RenderTargets::create(int width, int height, int samples, bool toWindow, GL
     resolveColor_ = renderbuffer(GL_RGBA8, 0, width_, height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
     if (!samples_) {
-      resolveDepth_ = renderbuffer(depthFormat_, 0, width_, height_);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, hasStencil(depthFormat_) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                GL_RENDERBUFFER, resolveDepth_);
+      resolveDepth_ = renderbuffer(GL_DEPTH24_STENCIL8, 0, width_, height_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
     }
     ok = complete("frame");
   }
@@ -101,7 +95,7 @@ bool RenderTargets::create(int width, int height, int samples, bool toWindow, GL
       // Drawing without MSAA beats drawing nothing.
       release();
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      return create(width, height, 0, toWindow, depthFormat);
+      return create(width, height, 0, toWindow);
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -126,36 +120,6 @@ void RenderTargets::present() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void RenderTargets::copyFrom(const RenderTargets& other) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, other.resolveFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer());
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
-                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (hasStencil(other.depthFormat_) ? GL_STENCIL_BUFFER_BIT : 0u),
-                    GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-GLenum RenderTargets::drawnDepthFormat() const {
-  const GLuint fb = drawFramebuffer();
-  glBindFramebuffer(GL_FRAMEBUFFER, fb);
-  auto attachment = [&](GLenum window, GLenum framebuffer, GLenum property) {
-    GLint type = 0, value = 0;
-    const GLenum which = fb == 0 ? window : framebuffer;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, which, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-    if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, which, property, &value);
-    return value;
-  };
-  const GLint depth = attachment(GL_DEPTH, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
-  const GLint stencil = attachment(GL_STENCIL, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
-  const bool floating = attachment(GL_DEPTH, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE) == GL_FLOAT;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  if (floating) return stencil ? GL_DEPTH32F_STENCIL8 : GL_DEPTH_COMPONENT32F;
-  if (stencil) return depth == 24 ? GL_DEPTH24_STENCIL8 : 0;
-  return depth == 16 ? GL_DEPTH_COMPONENT16 : depth == 24 ? GL_DEPTH_COMPONENT24 : depth == 32 ? GL_DEPTH_COMPONENT32 : 0;
 }
 
 }  // namespace engine

@@ -18,8 +18,7 @@ class RenderTargets {
   // there directly when no MSAA is asked for and the window has 8-bit colour and a 24-bit depth
   // buffer, resolved there when it has no multisampling, else copied there by present().
   // False, with the reason logged, when a framebuffer is incomplete.
-  // `depthFormat` is that of a depth buffer made here (not the window's).
-  bool create(int width, int height, int samples, bool toWindow, GLenum depthFormat = GL_DEPTH24_STENCIL8);
+  bool create(int width, int height, int samples, bool toWindow);
   int width() const { return width_; }
   int height() const { return height_; }
   int samples() const { return samples_; }
@@ -32,12 +31,6 @@ class RenderTargets {
   GLuint resolvedFramebuffer() const { return resolveFramebuffer_; }
   // Copies the finished frame to the window's framebuffer unless it is there already.
   void present();
-  // Copies another single-sampled frame of the same size (colour, depth and stencil) into the one
-  // drawn here. Drivers refuse it (GL_INVALID_OPERATION) where the depth formats differ.
-  void copyFrom(const RenderTargets& other);
-  // The sized format of the depth buffer frames are drawn with, the window's included; 0 when
-  // it has none a renderbuffer can take.
-  GLenum drawnDepthFormat() const;
 
  private:
   void release();
@@ -45,7 +38,6 @@ class RenderTargets {
 
   int width_ = 0, height_ = 0, samples_ = 0;
   bool toWindow_ = false;
-  GLenum depthFormat_ = GL_DEPTH24_STENCIL8;
   GLuint msaaFramebuffer_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   GLuint resolveFramebuffer_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
 };

@@ -22,9 +22,7 @@
 #include "engine/render/MeshLevels.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleDrawer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTargets.h"
-#include "engine/render/ScreenRegions.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/ShadowCulling.h"
 #include "engine/render/ShadowMap.h"
@@ -49,7 +47,6 @@ struct BatchKeyHash {
 struct SortedInstance {
   float depth;
   InstanceData data;
-  size_t candidate;  // index of this frame's candidate
 };
 
 // Instances of one mesh with one texture: a single draw call in each pass.
@@ -63,7 +60,7 @@ struct Batch {
   std::vector<InstanceData> addedInstances;  // still casters new to the kept map, drawn into it whole
   std::uint32_t keptMends = 0;               // the kept map's mends (bits) its kept instances cross
   float nearest = 0;                    // view depth of the nearest instance's centre
-  size_t shadowOffset = 0, keptOffset = 0, addedOffset = 0;  // bytes into the instance buffer
+  size_t offset = 0, shadowOffset = 0, keptOffset = 0, addedOffset = 0;  // bytes into the instance buffer
 };
 
 void fillInstance(InstanceData& d, const glm::mat4& model, const MeshRenderer& r) {
@@ -181,17 +178,6 @@ struct Renderer::Impl {
     width = std::max(1, w);
     height = std::max(1, h);
     targets.create(width, height, settings.msaaSamples, settings.presentToWindow);
-    keptFrameValid = false;
-    // The kept frame's depth buffer is of the frame's own format, so that it holds the same depths.
-    const GLenum depthFormat = settings.redrawChangedOnly && targets.samples() == 0 ? targets.drawnDepthFormat() : 0;
-    keepFrames = depthFormat != 0 && keptFrame.create(width, height, 0, false, depthFormat);
-    if (keepFrames) {
-      while (glGetError() != GL_NO_ERROR) {
-      }
-      targets.copyFrom(keptFrame);
-      keepFrames = glGetError() == GL_NO_ERROR;
-      if (!keepFrames) log::info("renderer: the frame's buffers take no copy of a kept frame; every frame is drawn whole");
-    }
   }
 
   Batch& batchFor(const MeshPtr& mesh, const MeshRenderer& r) {
@@ -243,10 +229,6 @@ struct Renderer::Impl {
     float scale;  // the largest axis scale
     bool visible;
     bool inLight;  // inside the shadow map's volume
-    // With a kept frame (keepFrames): the levels drawn (0: none) and where on the screen the mesh
-    // and its shadow can show.
-    std::uint64_t litMesh = 0, shadowMesh = 0;
-    ScreenRect onScreen{}, shadowOnScreen{};
   };
   std::vector<Candidate> candidates;
 
@@ -292,80 +274,6 @@ struct Renderer::Impl {
   // The lowest visible shadow receiver of the last frame: the shadow map is fitted above it.
   float lastFloorY = -std::numeric_limits<float>::infinity();
 
-  // The kept 3D image (RendererSettings::redrawChangedOnly), drawn again only where it changed.
-  static constexpr int kRegionMargin = 2;  // pixels around a mesh's projected bounds
-  // Shadow-map texels a shaded point's lookup reaches: the taps' spread, the filter's texel and rounding.
-  static constexpr float kShadowReachTexels = 4.0f;
-  // What the whole picture depends on besides its meshes.
-  struct FrameLook {
-    int width = 0, height = 0;
-    glm::mat4 viewProj{0.0f}, lightViewProj{0.0f};
-    glm::vec3 camPos{0.0f}, lightTravel{0.0f}, lightColor{0.0f};
-    float shadowStrength = 0.0f, shadowDistance = 0.0f;
-    bool shadows = false;
-    std::array<float, 31> environment{};
-    bool operator==(const FrameLook&) const = default;
-  };
-  static std::array<float, 31> lookOf(const Environment& e) {
-    std::array<float, 31> v{};
-    size_t n = 0;
-    for (const glm::vec4& c : {e.skyTop, e.skyHorizon, e.skyBottom, e.ambientSky, e.ambientGround, e.fogColor})
-      for (int i = 0; i < 4; ++i) v[n++] = c[i];
-    for (float f : {e.ambientIntensity, e.fog ? 1.0f : 0.0f, e.fogStart, e.fogEnd}) v[n++] = f;
-    return v;
-  }
-  // A candidate as drawn in a kept frame, to tell what changed in the next.
-  struct DrawRecord {
-    const MeshRenderer* renderer;
-    InstanceData data;
-    std::uint64_t litMesh, shadowMesh, texture;
-    bool receiveShadows;
-    ScreenRect area;  // where it and its shadow show
-    bool drawnAlike(const DrawRecord& o) const {
-      return litMesh == o.litMesh && shadowMesh == o.shadowMesh && texture == o.texture &&
-             receiveShadows == o.receiveShadows && std::memcmp(&data, &o.data, sizeof data) == 0;
-    }
-  };
-  RenderTargets keptFrame;
-  bool keepFrames = false, keptFrameValid = false, keepThisFrame = false;
-  FrameLook lastLook;
-  glm::mat4 frameViewProj{1.0f};
-  std::vector<DrawRecord> records, lastRecords;
-  std::vector<const MeshRenderer*> drawOrder, lastDrawOrder;  // the lit pass's, instance by instance
-  ScreenRegions regions;
-
-  // Where this frame differs from the kept one, into `regions`; false when it is to be drawn whole:
-  // no kept frame, meshes joined, left or drawn in another order, or changes over half the screen.
-  bool changedRegions() {
-    const ScreenRect whole{0, 0, width, height};
-    records.clear();
-    for (const Candidate& c : candidates) {
-      const TexturePtr& tex = c.renderer->material.texture;
-      // A blend weight beyond the shape's own stretches the mesh past its bounds.
-      const float weight = c.data.emissiveWeight[3];
-      const ScreenRect area = weight >= 0.0f && weight <= 1.0f ? c.onScreen.unite(c.shadowOnScreen) : whole;
-      records.push_back({c.renderer, c.data, c.litMesh, c.shadowMesh, tex ? tex->id() : 0, c.renderer->receiveShadows, area});
-    }
-    drawOrder.clear();
-    for (size_t i : order)
-      for (const SortedInstance& si : batches[i].instances) drawOrder.push_back(candidates[si.candidate].renderer);
-    bool partial = keptFrameValid && records.size() == lastRecords.size() && drawOrder == lastDrawOrder;
-    regions.clear();
-    for (size_t i = 0; partial && i < records.size(); ++i) {
-      const DrawRecord &now = records[i], &before = lastRecords[i];
-      if (now.renderer != before.renderer) {
-        partial = false;
-      } else if (!now.drawnAlike(before)) {
-        regions.add(before.area);
-        regions.add(now.area);
-      }
-    }
-    std::swap(records, lastRecords);
-    std::swap(drawOrder, lastDrawOrder);
-    // Past half the screen, the regions' overlapping draws cost about what the whole frame does.
-    return partial && regions.area() * 2 <= whole.area();
-  }
-
   // What decides which meshes go into the shadow map.
   struct ShadowCasting {
     ShadowVolume volume;
@@ -373,16 +281,7 @@ struct Renderer::Impl {
     FrustumPlanes shadowed;  // the view up to the shadow distance
     glm::vec3 travel{0.0f, -1.0f, 0.0f};
     float texel = 0.0f;  // metres per shadow-map texel
-    float filterReach = 0.0f;  // metres around a caster whose shading its shadow-map texels reach
   };
-
-  // Where the caster's shadow can change the picture.
-  ScreenRect shadowOnScreen(const Candidate& c, const ShadowCasting& shadow, float floorY) const {
-    std::array<glm::vec3, 16> volume;
-    const BoxCorners corners = worldCorners(glm::make_mat4(c.data.model), c.renderer->mesh->bounds());
-    if (!shadowVolume(corners, shadow.travel, floorY, shadow.filterReach, volume)) return {0, 0, width, height};
-    return screenBounds(frameViewProj, volume.data(), volume.size(), width, height, kRegionMargin);
-  }
 
   // How detailed meshes must be this frame.
   struct DetailNeed {
@@ -416,10 +315,6 @@ struct Renderer::Impl {
       if (!visible && !inLight) continue;
       Candidate& c = candidates.emplace_back(Candidate{r, {}, center, radius, scale, visible, inLight});
       fillInstance(c.data, model, *r);
-      if (keepThisFrame && visible) {
-        const BoxCorners corners = worldCorners(model, bounds);
-        c.onScreen = screenBounds(frameViewProj, corners.data(), corners.size(), width, height, kRegionMargin);
-      }
     }
     shadowOrder.clear();
     keptOrder.clear();
@@ -431,7 +326,7 @@ struct Renderer::Impl {
     }
     casters.clear();
     std::uint64_t newest = 0;
-    for (Candidate& c : candidates) {
+    for (const Candidate& c : candidates) {
       if (!c.inLight) continue;
       // Only shadows that can land on something in view are worth drawing.
       bool reaches = shadowCanReachView(shadow->shadowed, c.center, c.radius, shadow->travel, floorY);
@@ -439,10 +334,6 @@ struct Renderer::Impl {
       const MeshPtr& whole = c.renderer->mesh;
       const MeshPtr& mesh = detail.allowedErrorPerDepth > 0 ? coarsestWithin(whole, shadow->texel / c.scale) : whole;
       if (mesh != whole && reaches) ++stats.coarser;
-      if (keepThisFrame && reaches) {
-        c.shadowMesh = mesh->id();
-        c.shadowOnScreen = shadowOnScreen(c, *shadow, floorY);
-      }
       std::uint64_t stamp = c.renderer->transform().worldChangeStamp();
       newest = std::max(newest, stamp);
       // The bounds' box seen from the light: its middle moved, its half sides through the rotation's magnitudes.
@@ -606,8 +497,7 @@ struct Renderer::Impl {
 
   // Sorts the visible meshes into batches, near to far. Done while the shadow map is being drawn.
   void gatherVisible(const DetailNeed& detail, glm::vec3 camPos, glm::vec3 camForward) {
-    for (size_t ci = 0; ci < candidates.size(); ++ci) {
-      Candidate& c = candidates[ci];
+    for (const Candidate& c : candidates) {
       if (!c.visible) continue;
       float depth = glm::dot(c.center - camPos, camForward);
       // Judged at the nearest the mesh comes, so no part of it strays further than allowed.
@@ -615,8 +505,7 @@ struct Renderer::Impl {
       const MeshPtr& whole = c.renderer->mesh;
       const MeshPtr& mesh = coarsestWithin(whole, detail.allowedErrorPerDepth * nearest / c.scale);
       if (mesh != whole) ++stats.coarser;
-      c.litMesh = mesh->id();
-      batchFor(mesh, *c.renderer).instances.push_back({depth, c.data, ci});
+      batchFor(mesh, *c.renderer).instances.push_back({depth, c.data});
     }
     // Near to far, within each batch and between batches: hidden fragments fail the depth test
     // before they are shaded. Ordered by the centre's depth, not the bounds' nearest point, so that
@@ -636,44 +525,13 @@ struct Renderer::Impl {
       order.push_back(i);
     }
     std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return batches[x].nearest < batches[y].nearest; });
-  }
-
-  // The lit pass's draws: every instance of each batch in order, or with changed regions, for
-  // each region those whose bounds touch it, so the vertex work shrinks with the regions too.
-  struct BatchDraw {
-    size_t batch;
-    size_t offset;  // bytes into the instance buffer
-    size_t count;
-  };
-  std::vector<BatchDraw> litDraws;
-  std::array<size_t, ScreenRegions::kMax + 1> regionDrawsEnd{};  // litDraws of region i end here
-
-  void planLitDraws(const ScreenRegions* regions) {
     upload.clear();
-    litDraws.clear();
-    auto append = [&](const SortedInstance& si) {
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(&si.data);
-      upload.insert(upload.end(), bytes, bytes + sizeof(InstanceData));
-    };
-    if (!regions) {
-      for (size_t i : order) {
-        Batch& b = batches[i];
-        litDraws.push_back({i, upload.size(), b.instances.size()});
-        for (const SortedInstance& si : b.instances) append(si);
-      }
-    } else {
-      for (size_t r = 0; r < regions->size(); ++r) {
-        const ScreenRect& rect = (*regions)[r];
-        for (size_t i : order) {
-          BatchDraw d{i, upload.size(), 0};
-          for (const SortedInstance& si : batches[i].instances)
-            if (candidates[si.candidate].onScreen.overlaps(rect)) {
-              append(si);
-              ++d.count;
-            }
-          if (d.count > 0) litDraws.push_back(d);
-        }
-        regionDrawsEnd[r] = litDraws.size();
+    for (size_t i : order) {
+      Batch& b = batches[i];
+      b.offset = upload.size();
+      for (const SortedInstance& si : b.instances) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&si.data);
+        upload.insert(upload.end(), bytes, bytes + sizeof(InstanceData));
       }
     }
     instanceBuffers[0].upload(upload);
@@ -682,33 +540,23 @@ struct Renderer::Impl {
   enum class Pass { kLit, kShadow, kKeptShadow, kAddedShadow };
   // In the kept pass, only batches crossing one of `mends` (bits) when mending.
   void drawBatches(Pass pass, std::uint32_t mends = ~0u) {
-    const std::vector<size_t>& list = pass == Pass::kShadow       ? shadowOrder
-                                      : pass == Pass::kKeptShadow ? keptOrder
-                                                                  : addedOrder;
-    drawBatches(pass, list.size(), [&](size_t n) {
-      const Batch& b = batches[list[n]];
-      if (pass == Pass::kKeptShadow && mendKept && !(b.keptMends & mends)) return BatchDraw{list[n], 0, 0};
-      return pass == Pass::kShadow       ? BatchDraw{list[n], b.shadowOffset, b.shadowInstances.size()}
-             : pass == Pass::kKeptShadow ? BatchDraw{list[n], b.keptOffset, b.keptInstances.size()}
-                                         : BatchDraw{list[n], b.addedOffset, b.addedInstances.size()};
-    });
-  }
-  void drawLit(size_t begin, size_t end) {
-    drawBatches(Pass::kLit, end - begin, [&](size_t n) { return litDraws[begin + n]; });
-  }
-  template <class DrawAt>
-  void drawBatches(Pass pass, size_t draws, DrawAt&& drawAt) {
     GlProgram* current = nullptr;
     int sinceFlush = 0;
     const bool shadowPass = pass != Pass::kLit;
-    for (size_t n = 0; n < draws; ++n) {
-      const BatchDraw d = drawAt(n);
-      if (d.count == 0) continue;
-      Batch& b = batches[d.batch];
-      const size_t count = d.count;
+    for (size_t i : pass == Pass::kLit ? order : pass == Pass::kShadow ? shadowOrder : pass == Pass::kKeptShadow ? keptOrder : addedOrder) {
+      Batch& b = batches[i];
+      if (pass == Pass::kKeptShadow && mendKept && !(b.keptMends & mends)) continue;
+      size_t count = pass == Pass::kLit          ? b.instances.size()
+                     : pass == Pass::kShadow     ? b.shadowInstances.size()
+                     : pass == Pass::kKeptShadow ? b.keptInstances.size()
+                                                 : b.addedInstances.size();
       const GpuMesh& g = meshes.get(b.mesh);
       glBindVertexArray(shadowPass ? g.depthVertexArray : g.vertexArray);
-      GpuMeshes::bindInstances(instanceBuffers[shadowPass ? 1 : 0].name, d.offset);
+      GpuMeshes::bindInstances(instanceBuffers[shadowPass ? 1 : 0].name,
+                               pass == Pass::kLit          ? b.offset
+                               : pass == Pass::kShadow     ? b.shadowOffset
+                               : pass == Pass::kKeptShadow ? b.keptOffset
+                                                           : b.addedOffset);
       if (!shadowPass) {
         int variant = (b.texture ? kTextured : kPlain) | (b.receiveShadows && shadowsOn ? kShadowed : kPlain);
         GlProgram* program = &lit[variant];
@@ -803,7 +651,6 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
     if (!camera) {
-      keptFrameValid = false;
       clearFrame();
       drawOverlays(nullptr);
       finish();
@@ -835,9 +682,6 @@ struct Renderer::Impl {
       // The light's projection is orthographic: its first row's length is 2 / the map's width.
       glm::vec3 row(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]);
       casting.texel = 2.0f / (glm::length(row) * static_cast<float>(shadowMap.size()));
-      glm::vec3 column(lightViewProj[0][1], lightViewProj[1][1], lightViewProj[2][1]);
-      const float coarsestTexel = 2.0f / (std::min(glm::length(row), glm::length(column)) * static_cast<float>(shadowMap.size()));
-      casting.filterReach = kShadowReachTexels * coarsestTexel;
     }
     DetailNeed detail;
     glm::mat4 projection = camera->projectionMatrix();
@@ -846,16 +690,6 @@ struct Renderer::Impl {
       detail.allowedErrorPerDepth = settings.lodPixelError * 2.0f / (projection[1][1] * static_cast<float>(height));
       detail.nearClip = camera->nearClip;
     }
-    glm::vec3 lightColor = light ? rgb(light->color) * light->intensity : glm::vec3(0.9f);
-    const float shadowStrength = shadows ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
-    const FrameLook look{width,          height,         viewProj, lightViewProj, camPos, lightTravel, lightColor,
-                         shadowStrength, shadowDistance, shadows,  lookOf(env)};
-    // A kept frame serves while everything the whole picture depends on stays put and nothing the
-    // renderer cannot bound (particles) shows.
-    keepThisFrame = keepFrames && look == lastLook && !particlesShow();
-    lastLook = look;
-    if (!keepThisFrame) keptFrameValid = false;
-    frameViewProj = viewProj;
     prepareNewRenderers();
     gatherShadowCasters(planes, shadows ? &casting : nullptr, detail);
 
@@ -911,19 +745,11 @@ struct Renderer::Impl {
     // The frame is cleared once the shadow map is handed over, so each target is drawn in one go
     // (a tiling rasteriser neither stores nor reloads it between passes), and the visible meshes
     // are sorted while the map is drawn.
-    bool partial = false;
-    if (keepThisFrame) {
-      gatherVisible(detail, camPos, camForward);
-      partial = changedRegions();
-      keptFrame.bindForDrawing();
-      if (!partial) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    } else {
-      clearFrame();
-      gatherVisible(detail, camPos, camForward);
-    }
-    planLitDraws(partial ? &regions : nullptr);
+    clearFrame();
+    gatherVisible(detail, camPos, camForward);
 
     // Lit meshes.
+    glm::vec3 lightColor = light ? rgb(light->color) * light->intensity : glm::vec3(0.9f);
     FogParams fog{rgb(env.fogColor), {env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f}};
     LitFrame lf;
     lf.viewProj = viewProj;
@@ -937,55 +763,18 @@ struct Renderer::Impl {
     lf.shadowDistance = shadowDistance;
     lf.shadowTexel = glm::vec2(1.0f / static_cast<float>(std::max(shadowMap.size(), 1)));
     shadowsOn = shadows;
-    lf.shadowStrength = shadowStrength;
+    lf.shadowStrength = shadowsOn ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
     for (GlProgram& p : lit) setLitUniforms(p, lf, env, fog);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsAvailable ? shadowMap.texture() : 0);
     glVertexAttrib3f(shaders::kBlendPosition, 0, 0, 0);
     glVertexAttrib3f(shaders::kBlendNormal, 0, 0, 0);
-    if (partial) {
-      // Each region as the whole frame would draw it: cleared, then every draw that touches it, then the sky.
-      glEnable(GL_SCISSOR_TEST);
-      for (size_t r = 0, begin = 0; r < regions.size(); begin = regionDrawsEnd[r++]) {
-        const ScreenRect& rect = regions[r];
-        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_CULL_FACE);
-        drawLit(begin, regionDrawsEnd[r]);
-        drawSky(viewProj, camPos, env);
-      }
-      glDisable(GL_SCISSOR_TEST);
-      stats.redrawnShare = static_cast<float>(regions.area()) / (static_cast<float>(width) * static_cast<float>(height));
-    } else {
-      drawLit(0, litDraws.size());
-      drawSky(viewProj, camPos, env);
-    }
+    drawBatches(Pass::kLit);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 
-    glm::mat4 camWorld = glm::inverse(view);
-    stats.particles = particles.draw(engine, viewProj, camPos, glm::vec3(camWorld[0]), glm::vec3(camWorld[1]), fog);
-    if (stats.particles > 0) ++stats.drawCalls;
-    if (keepThisFrame) {
-      keptFrameValid = true;
-      targets.copyFrom(keptFrame);
-      targets.bindForDrawing();
-    }
-
-    glDisable(GL_DEPTH_TEST);
-    drawOverlays(camera);
-    finish();
-    stats.meshesUploaded = static_cast<int>(meshes.size() - uploadedBefore);
-    // Now and then free the GPU copies of meshes and textures nothing uses any more.
-    if (frames % 600 == 0) {
-      meshes.collect();
-      textures.collect();
-    }
-  }
-
-  // The sky fills what no mesh covered.
-  void drawSky(const glm::mat4& viewProj, glm::vec3 camPos, const Environment& env) {
+    // The sky fills what no mesh covered.
     skyPassState(true);
     sky.use();
     sky.set("uInvViewProj", glm::inverse(viewProj));
@@ -998,12 +787,20 @@ struct Renderer::Impl {
     glBindVertexArray(0);
     skyPassState(false);
     ++stats.drawCalls;
-  }
 
-  bool particlesShow() const {
-    for (const ParticleSystem* ps : ParticleSystem::enabledSystems())
-      if (ps->object().engine() == &engine && ps->particleCount() > 0) return true;
-    return false;
+    glm::mat4 camWorld = glm::inverse(view);
+    stats.particles = particles.draw(engine, viewProj, camPos, glm::vec3(camWorld[0]), glm::vec3(camWorld[1]), fog);
+    if (stats.particles > 0) ++stats.drawCalls;
+
+    glDisable(GL_DEPTH_TEST);
+    drawOverlays(camera);
+    finish();
+    stats.meshesUploaded = static_cast<int>(meshes.size() - uploadedBefore);
+    // Now and then free the GPU copies of meshes and textures nothing uses any more.
+    if (frames % 600 == 0) {
+      meshes.collect();
+      textures.collect();
+    }
   }
 
   // Set on (and back) around the shadow pass, which draws with culling on and front faces clockwise.

@@ -59,13 +59,6 @@ struct RendererSettings {
   // casters are drawn. Costs a second map. Set on software rasterisers, where the street's
   // shadows are most of the pass.
   bool keepStillShadows = false;
-  // Keeps the drawn 3D image (colour and depth) in a frame of its own between frames and, while
-  // the camera, the light, the sky and the set of drawn meshes stay the same, draws again only the
-  // screen regions where a mesh or its shadow changed; the interface is drawn on top each frame as
-  // before. Costs a frame-sized copy each frame. Off everywhere for now: Mesa draws a window's
-  // framebuffer upside down, so on llvmpipe a frame drawn offscreen differs from one drawn in the
-  // window at a few edge pixels, and the copy takes most of what the regions save.
-  bool redrawChangedOnly = false;
 };
 
 // True for the renderer names of CPU rasterisers.
@@ -82,7 +75,6 @@ struct RenderStats {
   int keptShadowInstances = 0;  // casters taken from the kept copy of still ones, not drawn
   int particles = 0;
   int meshesUploaded = 0;  // meshes first sent to the GPU this frame
-  float redrawnShare = 1.0f;  // of the screen's 3D pixels drawn this frame; the rest kept from the last
 };
 
 class Renderer : public FrameRenderer {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -209,67 +208,6 @@ TEST_F(RendererTest, KeptShadowsOfStillCastersLookTheSameAndFollowWhatMoves) {
   EXPECT_LT(newSpot.sum(), open.sum() * 0.8f);
   Rgb moverShadow = atWorld({-1.7f, 0, mover.transform().position().z});
   EXPECT_LT(moverShadow.sum(), open.sum() * 0.8f);
-}
-
-// A kept frame drawn again only where something changed must match the same frame drawn whole,
-// whatever changed: an object's old place and its shadow's, old and new, are drawn again too.
-TEST_F(RendererTest, FramesDrawnAgainOnlyWhereChangedMatchFramesDrawnWhole) {
-  auto make = [&](bool changedOnly) {
-    RendererSettings s;
-    s.presentToWindow = false;
-    s.adaptToSoftwareRenderer = false;
-    s.msaaSamples = 0;
-    s.shadowTaps = 1;
-    s.redrawChangedOnly = changedOnly;
-    return Renderer::create(world.engine, kW, kH, s);
-  };
-  renderer = make(true);
-  std::unique_ptr<Renderer> whole = make(false);
-  ASSERT_TRUE(renderer && whole);
-  world.engine.setRenderer(renderer.get());
-  addSun({1, -2, 0});
-  addMesh(primitiveMesh(PrimitiveShape::Plane), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1}).transform().setLocalScale({20, 1, 20});
-  MeshRenderer& mover = addMesh(primitiveMesh(PrimitiveShape::Box), {-1.5f, 0.5f, 0}, {0.9f, 0.2f, 0.2f, 1});
-  MeshRenderer& still = addMesh(primitiveMesh(PrimitiveShape::Box), {1.5f, 0.5f, 1}, {0.2f, 0.9f, 0.2f, 1});
-  // Above the view: only its shadow shows, on the ground ahead.
-  MeshRenderer& overhead = addMesh(primitiveMesh(PrimitiveShape::Box), {-3, 6, 2});
-  MeshRenderer& extra = addMesh(primitiveMesh(PrimitiveShape::Sphere), {0, 0.5f, -2});
-  extra.object().setActive(false);
-
-  enum Drawn { kSettling, kInPart, kWhole };
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-    Drawn drawn;
-  };
-  const Step steps[] = {
-      {"first frames", [] {}, kSettling},
-      {"first frames", [] {}, kSettling},
-      {"first frames", [] {}, kSettling},
-      {"nothing changed", [] {}, kInPart},
-      {"moved sideways", [&] { mover.transform().setPosition({-0.5f, 0.5f, 0}); }, kInPart},
-      {"lifted, its shadow moving away", [&] { mover.transform().setPosition({-0.5f, 1.5f, 0}); }, kInPart},
-      {"moved out of view, its shadow in view", [&] { overhead.transform().setPosition({-2.5f, 6, 2.5f}); }, kInPart},
-      {"material changed", [&] { still.material.color = {0.2f, 0.2f, 0.9f, 1}; }, kInPart},
-      {"turned", [&] { still.transform().setRotation(eulerRotation({0, 30, 0})); }, kInPart},
-      {"draw added", [&] { extra.object().setActive(true); }, kWhole},
-      {"draw removed", [&] { extra.object().setActive(false); }, kWhole},
-      {"camera moved", [&] { camera->transform().setPosition({0.3f, 6, -8}); }, kWhole},
-  };
-  for (const Step& step : steps) {
-    step.change();
-    render();
-    if (step.drawn != kSettling) {
-      EXPECT_EQ(renderer->lastFrameStats().redrawnShare < 1.0f, step.drawn == kInPart) << step.what;
-    }
-    whole->renderFrame();
-    int w = 0, h = 0;
-    const std::vector<std::uint8_t> expected = whole->readPixels(w, h);
-    ASSERT_EQ(pixels.size(), expected.size());
-    int differing = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != expected[i] ? 1 : 0;
-    EXPECT_EQ(differing, 0) << step.what;
-  }
 }
 
 // A pooled object's parts are uploaded when they are made, not mid-play when they first show.
