@@ -964,6 +964,7 @@ struct Renderer::Impl {
       glBindVertexArray(shadow ? g.depthVertexArray : g.vertexArray);
       GpuMeshes::bindInstances(instances.name, 0);
       glDrawElementsInstanced(GL_TRIANGLES, shadow ? g.depthIndexCount : g.indexCount, GL_UNSIGNED_INT, nullptr, 2);
+      if (shadow && keepStill) warmKeptMapWork();
       if (shadow) shadowPassState(false);
       glDisable(GL_CULL_FACE);
       glActiveTexture(GL_TEXTURE1);
@@ -975,6 +976,22 @@ struct Renderer::Impl {
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // The kept map's copies and its mends' scissored clears, as the shadow pass does them: a software
+  // rasteriser builds their programs at first use, which would fall in play. Only this frame's
+  // shadow map is touched, and the next frame clears it.
+  void warmKeptMapWork() {
+    const int n = shadowMap.size();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptMap.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap.framebuffer());
+    glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(1, 1, n, n, 0, 0, n - 1, n - 1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    shadowMap.begin(/*clear=*/false);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
   }
 
   void clearFrame() {
