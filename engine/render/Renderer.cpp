@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -538,25 +539,37 @@ struct Renderer::Impl {
   }
 
   enum class Pass { kLit, kShadow, kKeptShadow, kAddedShadow };
+  const std::vector<size_t>& orderOf(Pass pass) const {
+    switch (pass) {
+      case Pass::kLit: return order;
+      case Pass::kShadow: return shadowOrder;
+      case Pass::kKeptShadow: return keptOrder;
+      case Pass::kAddedShadow: break;
+    }
+    return addedOrder;
+  }
+  // How many of a batch's instances a pass draws, and where they start in its instance buffer.
+  static std::pair<size_t, size_t> instancesOf(const Batch& b, Pass pass) {
+    switch (pass) {
+      case Pass::kLit: return {b.instances.size(), b.offset};
+      case Pass::kShadow: return {b.shadowInstances.size(), b.shadowOffset};
+      case Pass::kKeptShadow: return {b.keptInstances.size(), b.keptOffset};
+      case Pass::kAddedShadow: break;
+    }
+    return {b.addedInstances.size(), b.addedOffset};
+  }
   // In the kept pass, only batches crossing one of `mends` (bits) when mending.
   void drawBatches(Pass pass, std::uint32_t mends = ~0u) {
     GlProgram* current = nullptr;
     int sinceFlush = 0;
     const bool shadowPass = pass != Pass::kLit;
-    for (size_t i : pass == Pass::kLit ? order : pass == Pass::kShadow ? shadowOrder : pass == Pass::kKeptShadow ? keptOrder : addedOrder) {
+    for (size_t i : orderOf(pass)) {
       Batch& b = batches[i];
       if (pass == Pass::kKeptShadow && mendKept && !(b.keptMends & mends)) continue;
-      size_t count = pass == Pass::kLit          ? b.instances.size()
-                     : pass == Pass::kShadow     ? b.shadowInstances.size()
-                     : pass == Pass::kKeptShadow ? b.keptInstances.size()
-                                                 : b.addedInstances.size();
+      const auto [count, offset] = instancesOf(b, pass);
       const GpuMesh& g = meshes.get(b.mesh);
       glBindVertexArray(shadowPass ? g.depthVertexArray : g.vertexArray);
-      GpuMeshes::bindInstances(instanceBuffers[shadowPass ? 1 : 0].name,
-                               pass == Pass::kLit          ? b.offset
-                               : pass == Pass::kShadow     ? b.shadowOffset
-                               : pass == Pass::kKeptShadow ? b.keptOffset
-                                                           : b.addedOffset);
+      GpuMeshes::bindInstances(instanceBuffers[shadowPass ? 1 : 0].name, offset);
       if (!shadowPass) {
         int variant = (b.texture ? kTextured : kPlain) | (b.receiveShadows && shadowsOn ? kShadowed : kPlain);
         GlProgram* program = &lit[variant];
