@@ -4,22 +4,27 @@
 
 namespace engine::platform {
 
+void FramePacer::begin(Clock::time_point origin, int fps) {
+  fps_ = fps > 0 ? fps : 0;
+  deadline_ = origin;
+}
+
 FramePacer::Clock::time_point FramePacer::nextDeadline(Clock::time_point now, int fps) {
   if (fps <= 0) {
     fps_ = 0;
     return now;
   }
   if (fps != fps_) {  // the first frame, or a new rate: the schedule starts now
-    fps_ = fps;
-    deadline_ = now;
+    begin(now, fps);
     return now;
   }
-  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  // Rounded up, so that n periods after the start is never short of n / fps seconds.
+  const auto period = std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   deadline_ += period;
   if (deadline_ >= now) return deadline_;
   // Late: start at once. Slightly late keeps the schedule (the average rate holds); far behind
-  // starts a new one rather than rushing a burst of frames.
-  if (now - deadline_ > period) deadline_ = now;
+  // drops the frames it missed, keeping the grid.
+  if (now - deadline_ > period) deadline_ += (now - deadline_) / period * period;
   return now;
 }
 

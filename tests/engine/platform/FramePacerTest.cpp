@@ -8,7 +8,7 @@ using namespace std::chrono_literals;
 namespace {
 using Clock = FramePacer::Clock;
 Clock::duration periodOf(int fps) {
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  return std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
 }
 const Clock::duration kPeriod = periodOf(60);
 }  // namespace
@@ -25,7 +25,7 @@ TEST(FramePacer, FramesStartOnePeriodApartWithoutDrift) {
   }
 }
 
-TEST(FramePacer, ALateFrameStartsAtOnceAndAVeryLateOneStartsANewSchedule) {
+TEST(FramePacer, ALateFrameStartsAtOnceAndAVeryLateOneKeepsTheGrid) {
   FramePacer pacer;
   const Clock::time_point start{};
   pacer.nextDeadline(start, 60);
@@ -33,10 +33,39 @@ TEST(FramePacer, ALateFrameStartsAtOnceAndAVeryLateOneStartsANewSchedule) {
   auto late = start + kPeriod + 5ms;
   EXPECT_EQ(pacer.nextDeadline(late, 60), late);
   EXPECT_EQ(pacer.nextDeadline(late + 1ms, 60), start + 2 * kPeriod);
-  // A second-long stall: no burst of catch-up frames but a new schedule from then on.
-  auto stalled = start + 1s;
+  // A stall of about a second: the next frame starts at once, then no burst of catch-up frames,
+  // but the frames go on at the grid's next point.
+  auto stalled = start + 1003ms;
   EXPECT_EQ(pacer.nextDeadline(stalled, 60), stalled);
-  EXPECT_EQ(pacer.nextDeadline(stalled + 1ms, 60), stalled + kPeriod);
+  EXPECT_EQ(pacer.nextDeadline(stalled + 1ms, 60), start + 61 * kPeriod);
+  EXPECT_EQ(pacer.nextDeadline(start + 61 * kPeriod + 2ms, 60), start + 62 * kPeriod);
+}
+
+TEST(FramePacer, AMachineTooSlowForTheRateRunsFlatOut) {
+  // Frames of 25 ms against 60 a second: none waits (no drop to every other period).
+  FramePacer pacer;
+  Clock::time_point now{};
+  pacer.nextDeadline(now, 60);
+  for (int i = 1; i <= 120; ++i) {
+    now += 25ms;
+    ASSERT_EQ(pacer.nextDeadline(now, 60), now) << "frame " << i;
+  }
+}
+
+TEST(FramePacer, AScheduleBegunAtTheFirstFrameMeetsATimerAfterSlowFirstFrames) {
+  // The first frames are long (the window opening, first draws); a timer due a quarter of a
+  // second after the first frame began is met by a frame starting no later than then.
+  FramePacer pacer;
+  const Clock::time_point origin{};
+  pacer.begin(origin, 60);
+  auto now = origin + 64ms;
+  EXPECT_EQ(pacer.nextDeadline(now, 60), now);
+  now += 40ms;
+  EXPECT_EQ(pacer.nextDeadline(now, 60), now);
+  Clock::time_point frame = now;
+  while (frame < origin + 250ms) frame = pacer.nextDeadline(frame + 3ms, 60);
+  EXPECT_EQ(frame, origin + 15 * kPeriod);
+  EXPECT_GE(frame - origin, 250ms);
 }
 
 TEST(FramePacer, ANewRateStartsOverAndNoRateMeansNoWait) {
