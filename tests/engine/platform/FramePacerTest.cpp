@@ -54,7 +54,8 @@ TEST(FramePacer, AMachineTooSlowForTheRateRunsFlatOut) {
 
 TEST(FramePacer, AScheduleBegunAtTheFirstFrameMeetsATimerAfterSlowFirstFrames) {
   // The first frames are long (the window opening, first draws); a timer due a quarter of a
-  // second after the first frame began is met by a frame starting no later than then.
+  // second after the first frame began is met by the frame that starts then, not one up to a
+  // period later.
   FramePacer pacer;
   const Clock::time_point origin{};
   pacer.begin(origin, 60);
