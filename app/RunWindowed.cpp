@@ -120,8 +120,8 @@ int runWindowed(const AppOptions& options, engine::Engine& engine, std::function
   const float fixedStep = 1.0f / static_cast<float>(options.fps);
   platform::SdlInput input;
   platform::FramePacer pacer;
-  // Frames fall on a grid from where the first frame's step counts from, as the boot's timers do:
-  // its 0.25 s hold is then met by a frame on time rather than up to a frame late.
+  // The frames' grid starts where the first frame's step is counted from, and so do the boot's
+  // timers: its 0.25 s hold is then met by a frame on time rather than up to a frame late.
   pacer.begin(sceneStart, services->framePacing().targetFrameRate);
   SwapControl swapControl;
   const auto runStart = Clock::now();
